@@ -27,7 +27,11 @@ if(QL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "QL_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
   endif()
+  # Unsigned wrap-around is defined behaviour in C++, but in a parser it is nearly always a
+  # fault (a size or offset that went round); the few wraps we intend are marked in the code.
   target_compile_options(ql_sanitizers INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined,unsigned-integer-overflow
+    -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/cmake/ubsan_ignorelist.txt
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(ql_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()

@@ -57,9 +57,11 @@ std::optional<std::int32_t> StrictInt(std::string_view text) {
       value = value * 16 + static_cast<unsigned>(digit);
       if (value > 0xFFFFFFFFu) return std::nullopt;
     }
-    auto bits = static_cast<std::uint32_t>(value);
-    if (negative) bits = 0u - bits;
-    return static_cast<std::int32_t>(bits);
+    // A hexadecimal text names the 32 bits themselves, so "$FFFFFFFF" is -1 and a minus sign
+    // negates those bits in two's complement ("-$1" is -1, "-$FFFFFFFF" is 1).
+    const std::int64_t bits = static_cast<std::int64_t>(value);
+    const std::int64_t signedBits = negative ? -bits : bits;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(signedBits & 0xFFFFFFFF));
   }
 
   for (; pos < text.size(); ++pos) {

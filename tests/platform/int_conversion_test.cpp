@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace ql {
 namespace {
 
@@ -36,6 +38,8 @@ TEST(StrictInt, AcceptsDecimalAndHexadecimalOnly) {
       {"X1F", 31},
       {"$FFFFFFFF", -1},
       {"-$10", -16},
+      {"-$FFFFFFFF", 1},
+      {"-$80000000", std::numeric_limits<std::int32_t>::min()},
       {"", std::nullopt},
       {"   ", std::nullopt},
       {"85 ", std::nullopt},  // trailing blanks do not convert
