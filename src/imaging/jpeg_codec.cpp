@@ -8,6 +8,7 @@
 #include <string>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "imaging/bitmap.h"
 #include "imaging/image_limits.h"
@@ -65,6 +66,9 @@ struct TDecompressor {
 
   [[noreturn]] void Raise() const {
     if (err.tooManyScans) throw TError("JPEG error: more than " + std::to_string(err.maxScans) + " scans");
+    // libjpeg refuses a side beyond 65500 itself, after the frame header has given the size:
+    // report it as the size limit, naming the size claimed.
+    if (err.pub.msg_code == JERR_IMAGE_TOO_BIG) CheckImageSize(cinfo.image_width, cinfo.image_height);
     throw TError("JPEG error #" + std::to_string(err.pub.msg_code));
   }
 };

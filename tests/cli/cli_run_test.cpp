@@ -2,8 +2,15 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "imaging/bitmap.h"
+#include "imaging/jpeg_codec.h"
+#include "job/source_image.h"
 #include "support/temp_dir.h"
 
 namespace ql {
@@ -70,6 +77,50 @@ TEST(CliRun, RefusesToWriteIntoTheInputFolder) {
   EXPECT_EQ(result.Status, 1);
   EXPECT_NE(result.Err.find("The output folder is the input folder"), std::string::npos) << result.Err;
   EXPECT_EQ(ReadFile(dir / "in/a.jpg"), "original");
+}
+
+std::string SmallJpeg() {
+  TBitmap b;
+  b.SetSize(8, 6);
+  const std::vector<std::uint8_t> bytes = EncodeJpeg(b, 80);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(CliRun, EntriesThatAreNoRegularFilesAreLeftOutAndOddNamesAreProcessed) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  WriteFile(dir / "in/a.jpg", SmallJpeg());
+  WriteFile(dir / "in/Gr\xFC\xDF" "e.JPG", SmallJpeg());  // not UTF-8: "Grüße" in Windows-1252
+  ASSERT_EQ(symlink("loop.jpg", (dir / "in/loop.jpg").c_str()), 0);
+  ASSERT_EQ(symlink("missing.bmp", (dir / "in/dangling.bmp").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / "in/pipe.jpg").c_str(), 0644), 0);  // opening it for reading would wait
+
+  const CliResult result = RunCli(dir, "-y -i in -o out");
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(Contains(result.Out, "2 images")) << result.Out;
+  EXPECT_EQ(test::ListNames(dir / "out"), (std::vector<std::string>{"a.jpg", "gruesse.jpg", "img1.htm", "img2.htm",
+                                                                     "page1.htm", "t_a.jpg", "t_gruesse.jpg"}));
+  EXPECT_TRUE(Contains(ReadFile(dir / "out/page1.htm"), "t_gruesse.jpg"));
+}
+
+TEST(CliRun, AFolderOfMoreThanMaxImagesTakesTheFirstAndWarnsHowManyWereLeftOut) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  for (int i = 1; i <= MaxImages + 2; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "in/img%05d.jpg", i);
+    WriteFile(dir / name, "");
+  }
+  const CliResult result = RunCli(dir, "-y --pages-only --no-exif --sort name-asc -i in -o out");
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_TRUE(Contains(result.Err, "warning: in holds more than 10000 images; 2 left out")) << result.Err;
+  EXPECT_TRUE(Contains(result.Out, "10000 images")) << result.Out;
+  EXPECT_TRUE(Contains(ReadFile(dir / "out/img10000.htm"), "img10000.jpg"));
+  EXPECT_FALSE(Contains(ReadFile(dir / "out/img10000.htm"), "img10001"));
+  struct stat st {};
+  EXPECT_NE(stat((dir / "out/img10001.htm").c_str(), &st), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>  // jpeglib.h needs FILE declared first
+#include <jpeglib.h>
 #include <jerror.h>
 
 #include "exif/img_data.h"
@@ -189,6 +191,53 @@ TEST(ConvertImage, SourceErrorsNameTheSourceFile) {
     }
   }
   EXPECT_TRUE(test::ListNames(conv.Dest("")).empty());
+}
+
+// SOI, a baseline frame header of one component claiming `width` × `height`, a scan header and
+// EOI: all libjpeg reads before it knows the size.
+std::vector<std::uint8_t> FrameHeaderOnly(int width, int height) {
+  const auto hi = [](int v) { return static_cast<std::uint8_t>(v >> 8); };
+  const auto lo = [](int v) { return static_cast<std::uint8_t>(v); };
+  return {0xFF, 0xD8,
+          // FF C0, length 11, precision 8, height, width, 1 component: id 1, sampling 1×1, table 0
+          0xFF, 0xC0, 0x00, 0x0B, 0x08, hi(height), lo(height), hi(width), lo(width), 0x01, 0x01, 0x11, 0x00,
+          // FF DA, length 8, 1 component: id 1, tables 0/0; Ss 0, Se 63, Ah/Al 0
+          0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0xFF, 0xD9};
+}
+
+TEST(ConvertImage, BombsAreRefusedNamingTheFileAndWhatItClaims) {
+  test::TBmpSpec hugeBmp;
+  hugeBmp.Width = hugeBmp.Height = 20000;  // 400 million pixels in a file of 54 bytes
+  test::TTestJpeg manyScans;
+  manyScans.Width = manyScans.Height = 16;
+  manyScans.InColorSpace = JCS_RGB;
+  manyScans.ColorSpace = JCS_YCbCr;
+  manyScans.Scans = 101;
+  manyScans.Samples = test::PixelBytes(Picture(16, 16));
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"wide.jpg", FrameHeaderOnly(65501, 1), "Image of 65501 × 1 pixels is too large"},
+      {"tall.jpg", FrameHeaderOnly(3, 65535), "Image of 3 × 65535 pixels is too large"},
+      {"area.jpg", FrameHeaderOnly(60000, 3000), "Image of 60000 × 3000 pixels is too large"},
+      {"huge.bmp", test::BuildBmp(hugeBmp), "Image of 20000 × 20000 pixels is too large"},
+      {"scans.jpg", test::EncodeTestJpeg(manyScans), "JPEG error: more than 100 scans"},
+  };
+  for (const TCase& c : cases) {
+    TConversion conv;
+    WriteBytes(conv.Source(c.Name), c.Bytes);
+    try {
+      ConvertImage(conv.Context(), c.Name, "out.jpg", 80, 20, 20, 5, false);
+      ADD_FAILURE() << c.Name << " converted";
+    } catch (const TFileError& e) {
+      const std::string expected = conv.Source(c.Name) + ": " + c.Reason;
+      EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected) << e.what();
+    }
+    EXPECT_TRUE(test::ListNames(conv.Dest("")).empty()) << c.Name;
+  }
 }
 
 TEST(ConvertImage, WriteFailuresNameTheDestinationAndLeaveNoPartialFile) {

@@ -285,13 +285,15 @@ TEST(JpegImage, ClaimedSizesBeyondTheLimitAreRefusedBeforeDecoding) {
     int W, H;
     const char* Text;
   };
-  const TCase cases[] = {{65500, 65500, "65500 × 65500"}, {60000, 3000, "60000 × 3000"}};
+  // The last three are beyond what libjpeg itself reads; they get the same size error.
+  const TCase cases[] = {{65500, 65500, "65500 × 65500"}, {60000, 3000, "60000 × 3000"},
+                         {65501, 1, "65501 × 1"},         {1, 65501, "1 × 65501"},
+                         {65535, 16, "65535 × 16"}};
   for (const TCase& c : cases) {
     const std::string error = DecodeError(WithFrameSize(small, c.W, c.H));
     EXPECT_NE(error.find(c.Text), std::string::npos) << error;
+    EXPECT_NE(error.find("is too large"), std::string::npos) << error;
   }
-  // Beyond what a JPEG can hold, libjpeg refuses the header itself.
-  EXPECT_EQ(DecodeError(WithFrameSize(small, 65535, 16)), LibjpegError(JERR_IMAGE_TOO_BIG));
   EXPECT_EQ(DecodeError(WithFrameSize(small, 16, 0)), LibjpegError(JERR_EMPTY_IMAGE));
 }
 
