@@ -16,6 +16,7 @@
 #include <random>
 
 #include "imaging/bitmap.h"
+#include "imaging/convert_image.h"
 #include "imaging/jpeg_codec.h"
 #include "job/gallery_job.h"
 #include "platform/errors.h"
