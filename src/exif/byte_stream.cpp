@@ -1,6 +1,7 @@
 #include "exif/byte_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +16,18 @@ TByteStream::TByteStream(std::span<const std::uint8_t> memory)
     : next_(memory.data()), end_(memory.data() + memory.size()) {}
 
 TByteStream::TByteStream(const std::string& fileName) : fileName_(fileName) {
-  fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK keeps the open of a FIFO (one put in the file's place after a caller checked it)
+  // from waiting for a writer; only a regular file is read.
+  fd_ = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) throw TFileError(fileName, ErrnoText(errno));
+  struct stat st {};
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    const bool regular = S_ISREG(st.st_mode);
+    close(fd_);
+    fd_ = -1;
+    throw TFileError(fileName, regular ? ErrnoText(err) : "not a regular file");
+  }
 }
 
 TByteStream::~TByteStream() {

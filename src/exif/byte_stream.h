@@ -16,7 +16,8 @@ class TByteStream {
 
   // Reads the bytes in memory; they must outlive the stream.
   explicit TByteStream(std::span<const std::uint8_t> memory);
-  // Opens the file for reading. Raises TFileError naming the file when it cannot be opened.
+  // Opens the file for reading. Raises TFileError naming the file when it cannot be opened or is
+  // not a regular file (a FIFO is refused without waiting).
   explicit TByteStream(const std::string& fileName);
   ~TByteStream();
   TByteStream(const TByteStream&) = delete;

@@ -151,6 +151,20 @@ TEST_F(JpegSectionsTest, EveryCallForgetsThePreviousFile) {
   EXPECT_FALSE(reader.ProcessFile(dir / "folder.jpg"));
 }
 
+TEST_F(JpegSectionsTest, FileStreamOpensOnlyRegularFilesAndNeverWaitsOnAFifo) {
+  // A FIFO put where a checked file was: opening it for reading the usual way waits for a writer.
+  ASSERT_EQ(mkfifo((dir / "pipe.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir / "folder.jpg").c_str(), 0700), 0);
+  for (const std::string& path : {dir / "pipe.jpg", dir / "folder.jpg"}) {
+    try {
+      TByteStream stream(path);
+      ADD_FAILURE() << path << " opened";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(std::string(e.what()), path + ": not a regular file");
+    }
+  }
+}
+
 TEST_F(JpegSectionsTest, ReadExifInfoReportsMetadataEvenWhenTheWalkFailed) {
   const TBytes shortExif = TJpegBuilder().Segment(0xE1, Bytes(std::string_view("Exif\0\0MM\0*", 10))).Scan().Get();
   EXPECT_FALSE(Process(shortExif));
