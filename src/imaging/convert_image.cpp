@@ -1,9 +1,12 @@
 #include "imaging/convert_image.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "exif/img_data.h"
 #include "imaging/bitmap.h"
+#include "imaging/decoded_source.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/fit_size.h"
 #include "imaging/jpeg_image.h"
@@ -57,18 +60,37 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
   const std::string destPath = JoinPath(ctx.DestDir, destName);
   const TSourceKind kind = KindOf(sourcePath);
 
-  TBitmap source;
+  TBitmap decoded;
   TBitmap output;
-  TJPEGImage jpeg;  // decodes a JPEG source, later encodes the result
+  TJPEGImage jpeg;  // encodes the result
 
-  NamingFile(sourcePath, [&] {
-    if (kind == TSourceKind::Bmp) {
-      source.LoadFromFile(sourcePath);
-    } else {
-      jpeg.LoadFromFile(sourcePath);
-      source.Assign(jpeg);
+  // The thumbnail's conversion takes the pixels decoded for the resized copy when the file has
+  // not changed since; the stamp is taken before reading, so a change while reading is noticed.
+  const TBitmap* kept = ctx.Decoded != nullptr ? ctx.Decoded->Find(sourcePath) : nullptr;
+  if (kept == nullptr) {
+    const std::optional<TFileStamp> stamp = FileStampOf(sourcePath);
+    NamingFile(sourcePath, [&] {
+      if (kind == TSourceKind::Bmp) {
+        decoded.LoadFromFile(sourcePath);
+      } else {
+        TJPEGImage reader;  // the encoded bytes go when the pixels are out
+        reader.LoadFromFile(sourcePath);
+        decoded.Assign(reader);
+      }
+    });
+    if (ctx.Decoded != nullptr) {
+      ctx.Decoded->Clear();
+      if (!thumbnail && stamp) kept = &ctx.Decoded->Keep(sourcePath, *stamp, std::move(decoded));
     }
-  });
+  }
+  const TBitmap& source = kept != nullptr ? *kept : decoded;
+  // The thumbnail is an image's last conversion: what is kept is dropped when it is done.
+  struct TDropAfterThumbnail {
+    TDecodedSource* Decoded;
+    ~TDropAfterThumbnail() {
+      if (Decoded != nullptr) Decoded->Clear();
+    }
+  } drop{thumbnail ? ctx.Decoded : nullptr};
 
   const TFitSize fit = FitIntoBox(source.Width(), source.Height(), maxWidth, maxHeight);
   if (fit.Fits) {

@@ -1,6 +1,8 @@
 // The run: from accepting the folders to opening the first index page.
 #include <memory>
 
+#include "imaging/decoded_source.h"
+
 #include "job/gallery_job.h"
 #include "job/output_names.h"
 #include "job/sort_images.h"
@@ -96,9 +98,10 @@ TRunOutcome TGalleryJob::RunGallery() {
   TRunScreen screen(ui_, *dialog);
   screen.Begin();
 
+  TDecodedSource decoded;  // an image's source, decoded once for its two conversions
   auto context = [&](bool useExif) {
     return TJobContext{SourceDir,         DestDir, Options, std::span<const TSourceImage>(Images), ExifData, useExif,
-                       BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }};
+                       BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }, &decoded};
   };
 
   TOutputNames names;
