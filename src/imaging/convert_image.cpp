@@ -22,15 +22,13 @@ namespace {
 // The reach handed to the resampler with every kernel, in kernel units.
 constexpr float kSupport = 3.0f;
 
-enum class TSourceKind { Bmp, Jpeg };
-
-TSourceKind KindOf(const std::string& path) {
+bool IsBmp(const std::string& path) {
   std::string ext(ExtractFileExt(path));
   for (char& c : ext) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (ext == ".bmp") return TSourceKind::Bmp;
-  if (ext == ".jpg" || ext == ".jpeg") return TSourceKind::Jpeg;
+  if (ext == ".bmp") return true;
+  if (ext == ".jpg" || ext == ".jpeg") return false;
   throw TFileError(path, "not a JPEG or BMP file");
 }
 
@@ -58,26 +56,18 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
                   int maxWidth, int maxHeight, int filterIndex, bool thumbnail) {
   const std::string sourcePath = JoinPath(ctx.SourceDir, sourceName);
   const std::string destPath = JoinPath(ctx.DestDir, destName);
-  const TSourceKind kind = KindOf(sourcePath);
+  const bool bmp = IsBmp(sourcePath);
 
   TBitmap decoded;
   TBitmap output;
   TJPEGImage jpeg;  // encodes the result
 
-  // The thumbnail's conversion takes the pixels decoded for the resized copy when the file has
-  // not changed since; the stamp is taken before reading, so a change while reading is noticed.
+  // The pixels decoded ahead for this image or kept from its resized copy, when the file has not
+  // changed since; the stamp is taken before reading, so a change while reading is noticed.
   const TBitmap* kept = ctx.Decoded != nullptr ? ctx.Decoded->Find(sourcePath) : nullptr;
   if (kept == nullptr) {
     const std::optional<TFileStamp> stamp = FileStampOf(sourcePath);
-    NamingFile(sourcePath, [&] {
-      if (kind == TSourceKind::Bmp) {
-        decoded.LoadFromFile(sourcePath);
-      } else {
-        TJPEGImage reader;  // the encoded bytes go when the pixels are out
-        reader.LoadFromFile(sourcePath);
-        decoded.Assign(reader);
-      }
-    });
+    NamingFile(sourcePath, [&] { LoadSourcePixels(sourcePath, decoded); });
     if (ctx.Decoded != nullptr) {
       ctx.Decoded->Clear();
       if (!thumbnail && stamp) kept = &ctx.Decoded->Keep(sourcePath, *stamp, std::move(decoded));
@@ -94,7 +84,7 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
 
   const TFitSize fit = FitIntoBox(source.Width(), source.Height(), maxWidth, maxHeight);
   if (fit.Fits) {
-    if (kind == TSourceKind::Jpeg) {
+    if (!bmp) {
       CopyFileAtomic(sourcePath, destPath);
     } else {
       NamingFile(destPath, [&] {

@@ -299,5 +299,23 @@ TEST_F(GalleryRun, TheRealConversionsWriteTheReferenceResamplingOfEveryPhoto) {
   }
 }
 
+// With the real conversions, which decode the next photo ahead, a Cancel noticed during the
+// first photo still leaves the files of the first two photos and nothing else.
+TEST_F(GalleryRun, ACancelDuringRealConversionsLeavesTheFilesOfTheFirstTwoImagesOnly) {
+  job.Steps.ConvertImage = &ConvertImage;
+  for (const char* photo : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    WriteFile(dir / ("in/" + std::string(photo)),
+              ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/Casio EX-S1.jpg"));
+  }
+  ui.SetMaskEditMaxWidthText("320");
+  ui.SetMaskEditMaxHeightText("240");
+  ui.SetMaskEditUserSizeText("60");
+  ui.OnProcessMessages = [](TFakeWindowServices& fake) {
+    if (fake.Labels.size() == 1) fake.CancelRequested = true;
+  };
+  EXPECT_EQ(job.RunGallery().Status, TRunStatus::Cancelled);
+  EXPECT_EQ(test::ListNames(dir / "out"), (std::vector<std::string>{"a.jpg", "b.jpg", "t_a.jpg", "t_b.jpg"}));
+}
+
 }  // namespace
 }  // namespace ql
