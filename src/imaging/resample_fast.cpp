@@ -1,6 +1,10 @@
 #include "imaging/resample_fast.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -40,6 +44,36 @@ struct TFlatLists {
     return {static_cast<int>(Start.size()) - 1, Start.data(), Index.data(), Weight.data()};
   }
 };
+
+// The flat weight lists of a pass. The last few are shared by all calls: a gallery's photos
+// mostly have one size, and computing the kernels at extended precision costs about a tenth of
+// a conversion. Only memory is kept, a few hundred kilobytes.
+std::shared_ptr<const TFlatLists> WeightsFor(int target, int length, TFilterFunction kernel, float support) {
+  struct TEntry {
+    int Target, Length;
+    TFilterFunction Kernel;
+    float Support;
+    std::shared_ptr<const TFlatLists> Lists;
+  };
+  constexpr std::size_t kKept = 8;
+  static std::mutex mutex;
+  static std::deque<TEntry> kept;  // the latest first
+  auto same = [&](const TEntry& e) {
+    return e.Target == target && e.Length == length && e.Kernel == kernel &&
+           std::memcmp(&e.Support, &support, sizeof support) == 0;
+  };
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    for (const TEntry& e : kept) {
+      if (same(e)) return e.Lists;
+    }
+  }
+  auto lists = std::make_shared<const TFlatLists>(BuildWeightLists(target, length, kernel, support, {}));
+  const std::lock_guard<std::mutex> lock(mutex);
+  kept.push_front({target, length, kernel, support, lists});
+  if (kept.size() > kKept) kept.pop_back();
+  return lists;
+}
 
 // The reference's step, for the portable code.
 inline float AddProduct(float sum, std::uint8_t value, float weight) {
@@ -131,8 +165,8 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
   TBitmap work;  // target width × source height
   work.SetSize(width, sourceHeight);
   {
-    const TFlatLists across(BuildWeightLists(width, sourceWidth, kernel, support, {}));
-    const TFlatWeights w = across.View();
+    const std::shared_ptr<const TFlatLists> across = WeightsFor(width, sourceWidth, kernel, support);
+    const TFlatWeights w = across->View();
     if (avx2) {
       const int blocks = (sourceHeight + kRowBlock - 1) / kRowBlock;
       ParallelFor(blocks, threads, [&](int begin, int end) {
@@ -156,7 +190,8 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
     }
   }
 
-  const TFlatLists down(BuildWeightLists(height, sourceHeight, kernel, support, {}));
+  const std::shared_ptr<const TFlatLists> lists = WeightsFor(height, sourceHeight, kernel, support);
+  const TFlatLists& down = *lists;
   const std::uint8_t* top = work.ScanLine(0);
   const std::ptrdiff_t stride = work.RowStride();
   const int bytes = width * kChannels;
