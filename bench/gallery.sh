@@ -54,7 +54,7 @@ ours_ms() {
     rm -rf "$work/out"
     start=$(now_ms)
     "$cli" -y -i "$1" -o "$work/out" --max-width 800 --max-height 600 --thumb-size 140 --quality 85 \
-      --thumb-quality 85 --filter 5 >/dev/null
+      --thumb-quality 85 --filter 5 >"$work/cli.log" 2>&1
     ms=$(( $(now_ms) - start ))
     if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
   done
