@@ -1,5 +1,8 @@
 #include "imaging/resample_passes.h"
 
+// x86 only; elsewhere the portable code runs and this file is empty.
+#if defined(__x86_64__) || defined(__i386__)
+
 #include <immintrin.h>
 
 // Each multiply-add below is one _mm256_fmadd_ps (or _mm_fmadd_ss): the exact sum + value ×
@@ -176,3 +179,5 @@ QL_AVX2 void VerticalRowAvx2(const std::uint8_t* top, std::ptrdiff_t stride, int
 }
 
 }  // namespace ql::resample_passes
+
+#endif

@@ -180,7 +180,9 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
             in[r] = source.ScanLine(first + r);
             out[r] = work.ScanLine(first + r);
           }
+#if defined(__x86_64__) || defined(__i386__)
           resample_passes::HorizontalBlockAvx2(in, rows, sourceWidth, w, out, scratch.data());
+#endif
         }
       });
     } else {
@@ -202,7 +204,9 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
       const std::int32_t* index = down.Index.data() + first;
       const float* weight = down.Weight.data() + first;
       if (avx2) {
+#if defined(__x86_64__) || defined(__i386__)
         resample_passes::VerticalRowAvx2(top, stride, bytes, index, weight, entries, destination.ScanLine(i));
+#endif
       } else {
         VerticalRowPortable(top, stride, bytes, index, weight, entries, destination.ScanLine(i));
       }
