@@ -1,6 +1,6 @@
-// The reference resampler on the 24-megapixel photo: the resized copy (800 × 533) and the
+// Resample (the fast path) on the 24-megapixel photo: the resized copy (800 × 533) and the
 // thumbnail (140 × 93) with Lanczos3 and support 3, as a gallery run makes them; and, for
-// comparison, decoding the photo.
+// comparison, the scalar reference and decoding the photo.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_photo.h"
@@ -24,6 +24,17 @@ void BM_Resample(benchmark::State& state) {
                                                benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Resample)->Args({800, 533})->Args({140, 93})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ResampleReference(benchmark::State& state) {
+  const ql::TBitmap& source = ql::bench::BenchPhotoPixels();
+  ql::TBitmap out;
+  for (auto _ : state) {
+    ql::ResampleReference(source, out, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                          ql::Lanczos3Filter, 3.0f);
+    benchmark::DoNotOptimize(out.ScanLine(0));
+  }
+}
+BENCHMARK(BM_ResampleReference)->Args({800, 533})->Args({140, 93})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeJpeg(benchmark::State& state) {
   ql::TJPEGImage jpeg;

@@ -15,7 +15,7 @@ if [ ! -f "$photo" ]; then
   ./build-bench/bench/ql_bench_photo "examples/photos/Water Drop.jpg" "$photo"
 fi
 
-echo "== QuorvaLinde (one thread)"
+echo "== QuorvaLinde (Resample on all processors)"
 QL_BENCH_PHOTO="$photo" ./build-bench/bench/ql_bench "$@"
 
 # ImageMagick's own binary, not a wrapper that may stand in front of it on PATH.

@@ -9,7 +9,7 @@ namespace ql {
 
 void TBitmap::SetSize(int width, int height) {
   CheckImageSize(width, height);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                                    kBytesPerPixel);
   pixels_.swap(pixels);
   width_ = width;

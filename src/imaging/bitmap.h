@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/large_block.h"
+
 namespace ql {
 
 class TJPEGImage;
@@ -48,7 +50,7 @@ class TBitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels_;
 };
 
 }  // namespace ql

@@ -1,9 +1,12 @@
 #include "imaging/convert_image.h"
 
 #include <new>
+#include <optional>
+#include <utility>
 
 #include "exif/img_data.h"
 #include "imaging/bitmap.h"
+#include "imaging/decoded_source.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/fit_size.h"
 #include "imaging/jpeg_image.h"
@@ -19,15 +22,13 @@ namespace {
 // The reach handed to the resampler with every kernel, in kernel units.
 constexpr float kSupport = 3.0f;
 
-enum class TSourceKind { Bmp, Jpeg };
-
-TSourceKind KindOf(const std::string& path) {
+bool IsBmp(const std::string& path) {
   std::string ext(ExtractFileExt(path));
   for (char& c : ext) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  if (ext == ".bmp") return TSourceKind::Bmp;
-  if (ext == ".jpg" || ext == ".jpeg") return TSourceKind::Jpeg;
+  if (ext == ".bmp") return true;
+  if (ext == ".jpg" || ext == ".jpeg") return false;
   throw TFileError(path, "not a JPEG or BMP file");
 }
 
@@ -55,24 +56,35 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
                   int maxWidth, int maxHeight, int filterIndex, bool thumbnail) {
   const std::string sourcePath = JoinPath(ctx.SourceDir, sourceName);
   const std::string destPath = JoinPath(ctx.DestDir, destName);
-  const TSourceKind kind = KindOf(sourcePath);
+  const bool bmp = IsBmp(sourcePath);
 
-  TBitmap source;
+  TBitmap decoded;
   TBitmap output;
-  TJPEGImage jpeg;  // decodes a JPEG source, later encodes the result
+  TJPEGImage jpeg;  // encodes the result
 
-  NamingFile(sourcePath, [&] {
-    if (kind == TSourceKind::Bmp) {
-      source.LoadFromFile(sourcePath);
-    } else {
-      jpeg.LoadFromFile(sourcePath);
-      source.Assign(jpeg);
+  // The pixels decoded ahead for this image or kept from its resized copy, when the file has not
+  // changed since; the stamp is taken before reading, so a change while reading is noticed.
+  const TBitmap* kept = ctx.Decoded != nullptr ? ctx.Decoded->Find(sourcePath) : nullptr;
+  if (kept == nullptr) {
+    const std::optional<TFileStamp> stamp = FileStampOf(sourcePath);
+    NamingFile(sourcePath, [&] { LoadSourcePixels(sourcePath, decoded); });
+    if (ctx.Decoded != nullptr) {
+      ctx.Decoded->Clear();
+      if (!thumbnail && stamp) kept = &ctx.Decoded->Keep(sourcePath, *stamp, std::move(decoded));
     }
-  });
+  }
+  const TBitmap& source = kept != nullptr ? *kept : decoded;
+  // The thumbnail is an image's last conversion: what is kept is dropped when it is done.
+  struct TDropAfterThumbnail {
+    TDecodedSource* Decoded;
+    ~TDropAfterThumbnail() {
+      if (Decoded != nullptr) Decoded->Clear();
+    }
+  } drop{thumbnail ? ctx.Decoded : nullptr};
 
   const TFitSize fit = FitIntoBox(source.Width(), source.Height(), maxWidth, maxHeight);
   if (fit.Fits) {
-    if (kind == TSourceKind::Jpeg) {
+    if (!bmp) {
       CopyFileAtomic(sourcePath, destPath);
     } else {
       NamingFile(destPath, [&] {

@@ -9,7 +9,11 @@
 
 namespace ql {
 
-void TJPEGImage::LoadFromFile(const std::string& path) { LoadFromMemory(ReadFileBytes(path)); }
+void TJPEGImage::LoadFromFile(const std::string& path) {
+  encoded_ = ReadFileBytes(path);
+  pixels_ = TBitmap();
+  hasPixels_ = false;
+}
 
 void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   encoded_.assign(bytes.begin(), bytes.end());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "imaging/real_rounding.h"
+#include "imaging/resample_fast.h"
 
 // Built with -ffp-contract=off (see CMakeLists.txt): the per-addition rounding is the definition.
 
@@ -80,7 +81,11 @@ void ResampleReference(const TBitmap& source, TBitmap& destination, int width, i
 
 void Resample(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
               float support, const TProgressFunction& progress) {
-  ResampleReference(source, destination, width, height, kernel, support, progress);
+  if (progress) {
+    ResampleReference(source, destination, width, height, kernel, support, progress);
+  } else {
+    ResampleFast(source, destination, width, height, kernel, support, ResampleThreadCount());
+  }
 }
 
 }  // namespace ql

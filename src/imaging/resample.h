@@ -19,7 +19,9 @@ namespace ql {
 void ResampleReference(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
                        float support, const TProgressFunction& progress = {});
 
-// What the conversion calls; for now the reference itself.
+// What the conversion calls: the same bytes as ResampleReference. Without `progress` it is
+// ResampleFast on ResampleThreadCount() threads; with it, the reference itself, whose reports
+// follow its loops.
 void Resample(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
               float support, const TProgressFunction& progress = {});
 

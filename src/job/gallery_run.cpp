@@ -1,6 +1,8 @@
 // The run: from accepting the folders to opening the first index page.
 #include <memory>
 
+#include "imaging/decoded_source.h"
+
 #include "job/gallery_job.h"
 #include "job/output_names.h"
 #include "job/sort_images.h"
@@ -96,9 +98,10 @@ TRunOutcome TGalleryJob::RunGallery() {
   TRunScreen screen(ui_, *dialog);
   screen.Begin();
 
+  TDecodedSource decoded;  // image sources, each decoded once and ahead of its turn
   auto context = [&](bool useExif) {
     return TJobContext{SourceDir,         DestDir, Options, std::span<const TSourceImage>(Images), ExifData, useExif,
-                       BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }};
+                       BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }, &decoded};
   };
 
   TOutputNames names;
@@ -110,6 +113,10 @@ TRunOutcome TGalleryJob::RunGallery() {
     TSourceImage& image = Images[static_cast<std::size_t>(i)];
     image.WebName = names.ClaimImage(WebFileName(image.FileName, true));
     if (!ui_.CheckBoxCreateNoImagesChecked()) {
+      // Image i's pixels were decoded during image i - 1; image i + 1's, when it is converted
+      // too, are decoded during i.
+      decoded.TakeAhead();
+      if (i + 1 < n && !stop) decoded.DecodeAhead(JoinPath(SourceDir, Images[static_cast<std::size_t>(i) + 1].FileName));
       const TJobContext ctx = context(ui_.CheckBoxExifChecked());
       Steps.ConvertImage(ctx, image.FileName, image.WebName + ".jpg", ui_.TrackBarQualityPosition(), Options.maxWidth,
                    Options.maxHeight, ui_.ComboBoxFilterIndex(), false);
@@ -119,6 +126,7 @@ TRunOutcome TGalleryJob::RunGallery() {
     outcome.Processed = i + 1;
   }
 
+  decoded.Finish();
   screen.RestoreCursor();
   SortImages(Images, n, ui_.SortModeIndex());
 

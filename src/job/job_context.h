@@ -1,6 +1,7 @@
 // What a conversion and the page writer receive from the job: the two folders, the options, the
 // image table, the metadata reader, the state of the EXIF check box, the names of the background
-// copies and the dispatch of pending window messages.
+// copies, the dispatch of pending window messages and the decoded source that an image's two
+// conversions share.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 namespace ql {
 
 class TimgData;
+class TDecodedSource;
 
 struct TJobContext {
   const std::string& SourceDir;
@@ -24,6 +26,9 @@ struct TJobContext {
   const std::string& BackgroundWebName;
   const std::string& BackgroundWebNameImages;
   std::function<void()> ProcessMessages;  // dispatch of pending window messages
+  // Where the resized copy's conversion leaves the decoded source for the thumbnail's; none
+  // makes every conversion decode its source.
+  TDecodedSource* Decoded = nullptr;
 };
 
 }  // namespace ql

@@ -50,6 +50,19 @@ bool CreateFolderWithParents(std::string path);
 
 std::string CurrentDirectory();
 
+// What tells one state of a file's contents from another: device, inode, size and the
+// modification time in nanoseconds.
+struct TFileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t MTimeNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
+// The stamp of the file `path` leads to; nullopt when it cannot be read.
+std::optional<TFileStamp> FileStampOf(const std::string& path);
+
 // The whole file. Raises TFileError naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 

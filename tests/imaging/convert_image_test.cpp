@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>  // jpeglib.h needs FILE declared first
@@ -13,6 +14,7 @@
 
 #include "exif/img_data.h"
 #include "imaging/bmp_builder.h"
+#include "imaging/decoded_source.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_image.h"
@@ -71,11 +73,14 @@ class TConversion {
     return TJobContext{sourceDir_, destDir_, options_, {}, exif_, useExif, none_, none_, [this] {
                          ++dispatches_;
                          destExistedAtDispatch_ = destExistedAtDispatch_ || !test::ListNames(destDir_).empty();
-                       }};
+                       },
+                       decoded_};
   }
   std::string Source(const std::string& name) const { return source_ / name; }
   std::string Dest(const std::string& name) const { return dest_ / name; }
   void SetDestDir(std::string dir) { destDir_ = std::move(dir); }
+  // Conversions from now on share `decoded` as a run's do.
+  void ShareDecoded(TDecodedSource* decoded) { decoded_ = decoded; }
   int Dispatches() const { return dispatches_; }
   bool DestExistedAtDispatch() const { return destExistedAtDispatch_; }
   TimgData& Exif() { return exif_; }
@@ -88,6 +93,7 @@ class TConversion {
   std::string none_;
   int dispatches_ = 0;
   bool destExistedAtDispatch_ = false;
+  TDecodedSource* decoded_ = nullptr;
 };
 
 TEST(ConvertImage, LargerImagesAreReducedIntoTheBox) {
@@ -301,6 +307,60 @@ TEST(ConvertImage, ExifIsCarriedOnlyIntoResampledCopiesOfAcceptedSources) {
   EXPECT_FALSE(HasExifSection(ReadBytes(conv.Dest("pic.jpg"))));
   EXPECT_EQ(SizeOf(conv.Dest("cam.jpg")).Width, 160);
   EXPECT_EQ(SizeOf(conv.Dest("t_cam.jpg")).Width, 100);
+}
+
+// An image's two conversions as a run makes them, sharing the decoded source: the files are
+// those of conversions that each decode, and nothing stays kept after the thumbnail.
+TEST(ConvertImage, TheThumbnailReusesTheDecodedSourceOfTheCopy) {
+  for (const char* name : {"p.jpg", "p.bmp"}) {
+    const TBitmap picture = Picture(97, 61);
+    const bool bmp = std::string(name).ends_with(".bmp");
+    TConversion alone, shared;
+    TDecodedSource decoded;
+    shared.ShareDecoded(&decoded);
+    for (TConversion* conv : {&alone, &shared}) {
+      WriteBytes(conv->Source(name), bmp ? Bmp24(picture) : EncodeJpeg(picture, 90));
+      ConvertImage(conv->Context(), name, "a.jpg", 80, 40, 40, 0, false);
+      if (conv == &shared) {
+        EXPECT_NE(decoded.Find(shared.Source(name)), nullptr) << name;
+      }
+      ConvertImage(conv->Context(), name, "t_a.jpg", 70, 20, 20, kLanczos3FilterIndex, true);
+    }
+    EXPECT_EQ(decoded.Find(shared.Source(name)), nullptr) << name;
+    for (const char* out : {"a.jpg", "t_a.jpg"}) {
+      EXPECT_EQ(ReadBytes(shared.Dest(out)), ReadBytes(alone.Dest(out))) << name << " " << out;
+    }
+  }
+}
+
+// A source rewritten between the two conversions (same size, other pixels, other time) is
+// decoded again for the thumbnail; so is a source of another name.
+TEST(ConvertImage, AChangedOrOtherSourceIsDecodedAgain) {
+  TConversion conv;
+  TDecodedSource decoded;
+  conv.ShareDecoded(&decoded);
+  const std::vector<std::uint8_t> first = Bmp24(Picture(60, 40));
+  const std::vector<std::uint8_t> second = Bmp24(MakeBitmap(60, 40, [](int x, int y) {
+    return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
+  }));
+  ASSERT_EQ(first.size(), second.size());
+  WriteBytes(conv.Source("p.bmp"), first);
+  WriteBytes(conv.Source("q.bmp"), second);
+  ConvertImage(conv.Context(), "p.bmp", "a.jpg", 80, 30, 30, 0, false);
+  WriteBytes(conv.Source("p.bmp"), second);
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, conv.Source("p.bmp").c_str(), times, 0), 0);
+  ConvertImage(conv.Context(), "p.bmp", "t_a.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
+  ConvertImage(conv.Context(), "p.bmp", "b.jpg", 80, 30, 30, 0, false);
+  ConvertImage(conv.Context(), "q.bmp", "t_b.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
+
+  TBitmap small;
+  Resample(MakeBitmap(60, 40, [](int x, int y) {
+             return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
+           }),
+           small, 20, 13, Lanczos3Filter, 3.0f);
+  EXPECT_EQ(ReadBytes(conv.Dest("t_a.jpg")), EncodeJpeg(small, 80));
+  EXPECT_EQ(ReadBytes(conv.Dest("t_b.jpg")), EncodeJpeg(small, 80));
 }
 
 }  // namespace

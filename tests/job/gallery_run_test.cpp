@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "imaging/convert_image.h"
+#include "imaging/filter_kernels.h"
+#include "imaging/fit_size.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/resample.h"
 #include "job/gallery_job.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -249,6 +254,67 @@ TEST_F(GalleryRun, RowsBeyondTheRunKeepWhatAnEarlierRunLeft) {
   EXPECT_EQ(pagesN, 2);
   EXPECT_EQ(job.Images[4].FileName, "photo05.jpg");
   EXPECT_EQ(job.Images[4].WebName, "photo05");
+}
+
+// The real conversions of a run over camera photographs: every copy and thumbnail is the
+// reference resampling of the decoded photo, encoded at its quality; a photo that fits the box
+// is copied as it is.
+TEST_F(GalleryRun, TheRealConversionsWriteTheReferenceResamplingOfEveryPhoto) {
+  job.Steps.ConvertImage = &ConvertImage;
+  const std::vector<std::string> photos = {"Canon EOS D60.jpg", "Casio EX-S1.jpg", "Canon PowerShot S330.jpg",
+                                           "FujiFilm DX-5.jpg"};
+  for (const std::string& photo : photos) {
+    WriteFile(dir / ("in/" + photo), ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/" + photo));
+  }
+  ui.SetCheckBoxExifChecked(false);
+  ui.SetTrackBarQualityPosition(80);
+  ui.SetTrackBarThumbQualityPosition(70);
+  ui.SetMaskEditMaxWidthText("800");
+  ui.SetMaskEditMaxHeightText("600");
+  ui.SetMaskEditUserSizeText("140");
+  ui.SetComboBoxFilterIndex(kLanczos3FilterIndex);
+
+  ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
+
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    const TSourceImage& image = job.Images[i];
+    const std::string bytes = ReadFile(dir / ("in/" + image.FileName));
+    TBitmap decoded;
+    DecodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), decoded, 100, 0);
+    const struct {
+      std::string Name;
+      int Box, Quality;
+    } outputs[] = {{image.WebName + ".jpg", 800, 80}, {"t_" + image.WebName + ".jpg", 140, 70}};
+    for (const auto& out : outputs) {
+      const TFitSize fit = FitIntoBox(decoded.Width(), decoded.Height(), out.Box, out.Box == 800 ? 600 : out.Box);
+      std::string expected = bytes;
+      if (!fit.Fits) {
+        TBitmap reduced;
+        ResampleReference(decoded, reduced, fit.Width, fit.Height, Lanczos3Filter, 3.0f);
+        const std::vector<std::uint8_t> encoded = EncodeJpeg(reduced, out.Quality);
+        expected.assign(encoded.begin(), encoded.end());
+      }
+      EXPECT_EQ(ReadFile(dir / ("out/" + out.Name)), expected) << image.FileName << " -> " << out.Name;
+    }
+  }
+}
+
+// With the real conversions, which decode the next photo ahead, a Cancel noticed during the
+// first photo still leaves the files of the first two photos and nothing else.
+TEST_F(GalleryRun, ACancelDuringRealConversionsLeavesTheFilesOfTheFirstTwoImagesOnly) {
+  job.Steps.ConvertImage = &ConvertImage;
+  for (const char* photo : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    WriteFile(dir / ("in/" + std::string(photo)),
+              ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/Casio EX-S1.jpg"));
+  }
+  ui.SetMaskEditMaxWidthText("320");
+  ui.SetMaskEditMaxHeightText("240");
+  ui.SetMaskEditUserSizeText("60");
+  ui.OnProcessMessages = [](TFakeWindowServices& fake) {
+    if (fake.Labels.size() == 1) fake.CancelRequested = true;
+  };
+  EXPECT_EQ(job.RunGallery().Status, TRunStatus::Cancelled);
+  EXPECT_EQ(test::ListNames(dir / "out"), (std::vector<std::string>{"a.jpg", "b.jpg", "t_a.jpg", "t_b.jpg"}));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The fast resampler: the same two passes, the same weight lists and the same rounding after
+// every multiply-add as ResampleReference, computed with vector instructions where the processor
+// has them and spread over worker threads. Every output byte equals the reference's.
+#pragma once
+
+#include "imaging/bitmap.h"
+#include "imaging/filter_kernels.h"
+
+namespace ql {
+
+// Which code computes the sums. Auto takes the AVX2/FMA code when the processor has both,
+// otherwise the portable code.
+enum class TResampleCode { Auto, Portable, Avx2 };
+
+// True when this processor runs the AVX2/FMA code.
+bool ResampleAvx2Available();
+
+// The number of worker threads Resample uses: the processor count, at least 1 and at most 16.
+int ResampleThreadCount();
+
+// ResampleReference without progress reports, computed by `code` on `threads` threads (values
+// below 1 count as 1). Asking for Avx2 where it is not available raises TError. The result does
+// not depend on `code` or `threads`.
+void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
+                  float support, int threads, TResampleCode code = TResampleCode::Auto);
+
+}  // namespace ql
