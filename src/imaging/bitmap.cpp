@@ -1,5 +1,7 @@
 #include "imaging/bitmap.h"
 
+#include <algorithm>
+
 #include "imaging/bmp_loader.h"
 #include "imaging/image_limits.h"
 #include "imaging/jpeg_image.h"
@@ -8,9 +10,15 @@
 namespace ql {
 
 void TBitmap::SetSize(int width, int height) {
+  SetSizeForOverwrite(width, height);
+  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+}
+
+void TBitmap::SetSizeForOverwrite(int width, int height) {
   CheckImageSize(width, height);
-  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                                   kBytesPerPixel);
+  // The allocator leaves new elements uninitialised.
+  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels(static_cast<std::size_t>(width) *
+                                                                       static_cast<std::size_t>(height) * kBytesPerPixel);
   pixels_.swap(pixels);
   width_ = width;
   height_ = height;

@@ -29,6 +29,9 @@ class TBitmap {
   void SetWidth(int width) { SetSize(width, height_); }
   void SetHeight(int height) { SetSize(width_, height); }
   void SetSize(int width, int height);
+  // SetSize for a caller that writes every byte of every row before the pixels are read: the
+  // pixels are left as the memory held them, which saves clearing a buffer of many megabytes.
+  void SetSizeForOverwrite(int width, int height);
 
   TPixelFormat PixelFormat() const { return TPixelFormat::pf24bit; }
   void SetPixelFormat(TPixelFormat) {}  // the pixels are 24-bit already

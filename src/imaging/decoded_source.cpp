@@ -4,6 +4,7 @@
 
 #include "imaging/jpeg_image.h"
 #include "platform/errors.h"
+#include "platform/large_block.h"
 
 namespace ql {
 
@@ -74,6 +75,7 @@ void TDecodedSource::Finish() {
   Join();
   kept_ = TSlot();
   ahead_ = TSlot();
+  ReleaseKeptBlocks();  // the run's buffers go back to the system between runs
 }
 
 }  // namespace ql

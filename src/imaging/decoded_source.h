@@ -41,7 +41,7 @@ class TDecodedSource {
   // pixels, not taken, are dropped. A file that cannot be decoded leaves nothing: its
   // conversion decodes it again and reports the error.
   void DecodeAhead(const std::string& path);
-  // Waits for the worker and drops all pixels.
+  // Waits for the worker, drops all pixels and returns the freed pixel buffers to the system.
   void Finish();
 
  private:

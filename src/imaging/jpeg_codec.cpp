@@ -1,6 +1,7 @@
 #include "imaging/jpeg_codec.h"
 
 // jpeglib.h needs size_t and FILE declared first.
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -69,7 +70,16 @@ struct TDecompressor {
     // libjpeg refuses a side beyond 65500 itself, after the frame header has given the size:
     // report it as the size limit, naming the size claimed.
     if (err.pub.msg_code == JERR_IMAGE_TOO_BIG) CheckImageSize(cinfo.image_width, cinfo.image_height);
-    throw TError("JPEG error #" + std::to_string(err.pub.msg_code));
+    std::string text = "JPEG error #" + std::to_string(err.pub.msg_code);
+    // Beyond the memory limit set for the decoder: libjpeg says it is out of memory, or, for the
+    // coefficients a progressive file keeps, that it has no backing store to put them in.
+    const bool memory = err.pub.msg_code == JERR_OUT_OF_MEMORY || err.pub.msg_code == JERR_NO_BACKING_STORE;
+    if (memory && cinfo.mem != nullptr && cinfo.mem->max_memory_to_use > 0) {
+      const long kib = cinfo.mem->max_memory_to_use >> 10;
+      text += kib >= 1024 ? ": the decoder would need more than " + std::to_string(kib >> 10) + " MB"
+                          : ": the decoder would need more than " + std::to_string(kib) + " KB";
+    }
+    throw TError(text);
   }
 };
 
@@ -169,11 +179,16 @@ void DecodeJpeg(std::span<const std::uint8_t> bytes, TBitmap& bitmap, int maxSca
   if (!StartDecompress(d)) d.Raise();
 
   TBitmap decoded;
-  decoded.SetSize(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
+  const int height = static_cast<int>(d.cinfo.output_height);
+  decoded.SetSizeForOverwrite(static_cast<int>(d.cinfo.output_width), height);
   std::vector<JSAMPLE> cmykRow;
   if (d.cinfo.out_color_space == JCS_CMYK) cmykRow.resize(static_cast<std::size_t>(d.cinfo.output_width) * 4);
   if (!ReadRows(d, decoded.ScanLine(0), decoded.RowStride(), cmykRow.empty() ? nullptr : cmykRow.data())) {
     d.Raise();
+  }
+  // Rows the decoder did not deliver are black, never what the memory held before.
+  for (int row = static_cast<int>(d.cinfo.output_scanline); row < height; ++row) {
+    std::fill_n(decoded.ScanLine(row), decoded.RowStride(), std::uint8_t{0});
   }
   bitmap = std::move(decoded);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -157,13 +158,23 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
     return;
   }
   const bool avx2 = code != TResampleCode::Portable && ResampleAvx2Available();
-  destination.SetSize(std::max(width, 0), std::max(height, 0));
   const int sourceWidth = source.Width();
   const int sourceHeight = source.Height();
-  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1) return;
-
+  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1) {
+    destination.SetSize(std::max(width, 0), std::max(height, 0));
+    return;
+  }
+  // Both passes write every byte of their output; a pass that fails leaves no stale bytes.
+  destination.SetSizeForOverwrite(width, height);
+  struct TClearOnFailure {
+    TBitmap& Bitmap;
+    int Exceptions = std::uncaught_exceptions();
+    ~TClearOnFailure() {
+      if (std::uncaught_exceptions() > Exceptions) Bitmap = TBitmap();
+    }
+  } clearOnFailure{destination};
   TBitmap work;  // target width × source height
-  work.SetSize(width, sourceHeight);
+  work.SetSizeForOverwrite(width, sourceHeight);
   {
     const std::shared_ptr<const TFlatLists> across = WeightsFor(width, sourceWidth, kernel, support);
     const TFlatWeights w = across->View();

@@ -1,6 +1,11 @@
 // Memory for large pixel buffers. A block of several megabytes is placed on 2 MiB boundaries and
 // offered to the kernel for huge pages, so that its first touch takes a few page faults instead
 // of thousands (on a virtual machine these faults cost about as much as decoding the photo).
+//
+// A freed large block is kept for the next request of about its size instead of going back to
+// the system: a gallery run decodes photo after photo of one size, and a fresh block would cost
+// the kernel the zeroing of every page again. A request that no kept block fits first returns
+// every kept block to the system, so keeping never adds to the memory a run needs at its peak.
 #pragma once
 
 #include <cstddef>
@@ -8,11 +13,18 @@
 
 namespace ql {
 
-// Raises std::bad_alloc when no memory is left.
+// Raises std::bad_alloc when no memory is left. The contents of the block are unspecified.
 void* AllocateBlock(std::size_t bytes);
-void FreeBlock(void* block) noexcept;
+// Frees a block of AllocateBlock(bytes).
+void FreeBlock(void* block, std::size_t bytes) noexcept;
+// Returns the kept blocks to the system; called at the end of a run.
+void ReleaseKeptBlocks() noexcept;
+// The bytes held in kept blocks.
+std::size_t KeptBlockBytes() noexcept;
 
-// An allocator for std::vector that takes its memory from AllocateBlock.
+// An allocator for std::vector that takes its memory from AllocateBlock. Elements constructed
+// without a value are left uninitialised (default-initialised), so the owner decides whether a
+// new buffer must be cleared.
 template <class T>
 struct TLargeBlockAllocator {
   using value_type = T;
@@ -23,7 +35,15 @@ struct TLargeBlockAllocator {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
     return static_cast<T*>(AllocateBlock(n * sizeof(T)));
   }
-  void deallocate(T* p, std::size_t) noexcept { FreeBlock(p); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeBlock(p, n * sizeof(T)); }
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(static_cast<Args&&>(args)...);
+  }
   template <class U>
   bool operator==(const TLargeBlockAllocator<U>&) const noexcept {
     return true;
