@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 // Each multiply-add below is one _mm256_fmadd_ps (or _mm_fmadd_ss): the exact sum + value ×
 // weight rounded once to float, as the reference's extended-precision step rounds it. An 8-bit
 // value times a float weight is exact in 32 bits; when the exact sum needs more than the 64-bit
@@ -36,69 +38,91 @@ QL_AVX2 inline __m256 Load8(const std::uint8_t* p) {
   return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
-// Transposes the 8 × 8 floats r0..r7 in place (row k becomes column k).
-QL_AVX2 inline void Transpose8(__m256& r0, __m256& r1, __m256& r2, __m256& r3, __m256& r4, __m256& r5, __m256& r6,
-                               __m256& r7) {
-  const __m256 t0 = _mm256_unpacklo_ps(r0, r1);
-  const __m256 t1 = _mm256_unpackhi_ps(r0, r1);
-  const __m256 t2 = _mm256_unpacklo_ps(r2, r3);
-  const __m256 t3 = _mm256_unpackhi_ps(r2, r3);
-  const __m256 t4 = _mm256_unpacklo_ps(r4, r5);
-  const __m256 t5 = _mm256_unpackhi_ps(r4, r5);
-  const __m256 t6 = _mm256_unpacklo_ps(r6, r7);
-  const __m256 t7 = _mm256_unpackhi_ps(r6, r7);
-  const __m256 s0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 s1 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 s2 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 s3 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 s4 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 s5 = _mm256_shuffle_ps(t4, t6, _MM_SHUFFLE(3, 2, 3, 2));
-  const __m256 s6 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(1, 0, 1, 0));
-  const __m256 s7 = _mm256_shuffle_ps(t5, t7, _MM_SHUFFLE(3, 2, 3, 2));
-  r0 = _mm256_permute2f128_ps(s0, s4, 0x20);
-  r1 = _mm256_permute2f128_ps(s1, s5, 0x20);
-  r2 = _mm256_permute2f128_ps(s2, s6, 0x20);
-  r3 = _mm256_permute2f128_ps(s3, s7, 0x20);
-  r4 = _mm256_permute2f128_ps(s0, s4, 0x31);
-  r5 = _mm256_permute2f128_ps(s1, s5, 0x31);
-  r6 = _mm256_permute2f128_ps(s2, s6, 0x31);
-  r7 = _mm256_permute2f128_ps(s3, s7, 0x31);
+// The 8 × 8 tile of bytes b .. b + 7 of rows[0..7] as floats, transposed into scratch rows
+// b .. b + 7 (kRowBlock floats apart) at column `column`. The two in-lane steps of the transpose
+// leave byte b + k of rows 0-3 in the low half of s[k] and byte b + 4 + k in its high half (rows
+// 4-7 likewise in s[k + 4]); the halves are stored where they belong instead of being put
+// together across lanes first, which saves a third of the shuffles.
+QL_AVX2 inline void TransposeTile(const std::uint8_t* const* rows, const int* step, int b, float* column) {
+  __m256 v[8];
+  for (int r = 0; r < 8; ++r) v[r] = Load8(rows[r] + b * step[r]);
+  __m256 t[8];
+  for (int q = 0; q < 4; ++q) {
+    t[2 * q] = _mm256_unpacklo_ps(v[2 * q], v[2 * q + 1]);
+    t[2 * q + 1] = _mm256_unpackhi_ps(v[2 * q], v[2 * q + 1]);
+  }
+  __m256 s[8];
+  for (int h = 0; h < 2; ++h) {  // rows 0-3, then rows 4-7
+    const __m256* u = t + 4 * h;
+    s[4 * h + 0] = _mm256_shuffle_ps(u[0], u[2], _MM_SHUFFLE(1, 0, 1, 0));
+    s[4 * h + 1] = _mm256_shuffle_ps(u[0], u[2], _MM_SHUFFLE(3, 2, 3, 2));
+    s[4 * h + 2] = _mm256_shuffle_ps(u[1], u[3], _MM_SHUFFLE(1, 0, 1, 0));
+    s[4 * h + 3] = _mm256_shuffle_ps(u[1], u[3], _MM_SHUFFLE(3, 2, 3, 2));
+  }
+  float* o = column + static_cast<std::ptrdiff_t>(b) * kRowBlock;
+  for (int k = 0; k < 4; ++k) {
+    _mm_storeu_ps(o + k * kRowBlock, _mm256_castps256_ps128(s[k]));
+    _mm_storeu_ps(o + k * kRowBlock + 4, _mm256_castps256_ps128(s[k + 4]));
+    _mm_storeu_ps(o + (k + 4) * kRowBlock, _mm256_extractf128_ps(s[k], 1));
+    _mm_storeu_ps(o + (k + 4) * kRowBlock + 4, _mm256_extractf128_ps(s[k + 4], 1));
+  }
 }
 
 // scratch[b × kRowBlock + r] = in[r][b] for the `bytes` bytes of each row; rows from rowCount on
-// are zero.
+// are zero. Both 8-row halves of a byte position are written together, so that each 64-byte line
+// of the scratch is written whole while it is in the first-level cache.
 QL_AVX2 void TransposeRows(const std::uint8_t* const* in, int rowCount, int bytes, float* scratch) {
   static const std::uint8_t kZeros[8] = {};
-  for (int half = 0; half < kRowBlock / 8; ++half) {
-    const std::uint8_t* rows[8];
-    int step[8];  // 1 for a real row, 0 for a padding row that reads kZeros over and over
-    for (int r = 0; r < 8; ++r) {
-      const int row = half * 8 + r;
-      rows[r] = row < rowCount ? in[row] : kZeros;
-      step[r] = row < rowCount ? 1 : 0;
-    }
-    float* column = scratch + half * 8;
-    int b = 0;
-    for (; b + 8 <= bytes; b += 8) {
-      __m256 v0 = Load8(rows[0] + b * step[0]), v1 = Load8(rows[1] + b * step[1]);
-      __m256 v2 = Load8(rows[2] + b * step[2]), v3 = Load8(rows[3] + b * step[3]);
-      __m256 v4 = Load8(rows[4] + b * step[4]), v5 = Load8(rows[5] + b * step[5]);
-      __m256 v6 = Load8(rows[6] + b * step[6]), v7 = Load8(rows[7] + b * step[7]);
-      Transpose8(v0, v1, v2, v3, v4, v5, v6, v7);
-      float* o = column + static_cast<std::ptrdiff_t>(b) * kRowBlock;
-      _mm256_storeu_ps(o + 0 * kRowBlock, v0);
-      _mm256_storeu_ps(o + 1 * kRowBlock, v1);
-      _mm256_storeu_ps(o + 2 * kRowBlock, v2);
-      _mm256_storeu_ps(o + 3 * kRowBlock, v3);
-      _mm256_storeu_ps(o + 4 * kRowBlock, v4);
-      _mm256_storeu_ps(o + 5 * kRowBlock, v5);
-      _mm256_storeu_ps(o + 6 * kRowBlock, v6);
-      _mm256_storeu_ps(o + 7 * kRowBlock, v7);
-    }
-    for (; b < bytes; ++b) {
-      float* o = column + static_cast<std::ptrdiff_t>(b) * kRowBlock;
-      for (int r = 0; r < 8; ++r) o[r] = step[r] != 0 ? static_cast<float>(rows[r][b]) : 0.0f;
-    }
+  static_assert(kRowBlock == 16);
+  const std::uint8_t* rows[kRowBlock];
+  int step[kRowBlock];  // 1 for a real row, 0 for a padding row that reads kZeros over and over
+  for (int r = 0; r < kRowBlock; ++r) {
+    rows[r] = r < rowCount ? in[r] : kZeros;
+    step[r] = r < rowCount ? 1 : 0;
+  }
+  int b = 0;
+  for (; b + 8 <= bytes; b += 8) {
+    TransposeTile(rows, step, b, scratch);
+    TransposeTile(rows + 8, step + 8, b, scratch + 8);
+  }
+  for (; b < bytes; ++b) {
+    float* o = scratch + static_cast<std::ptrdiff_t>(b) * kRowBlock;
+    for (int r = 0; r < kRowBlock; ++r) o[r] = step[r] != 0 ? static_cast<float>(rows[r][b]) : 0.0f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kPixelFloats = kChannels * kRowBlock;  // one transposed source pixel: R, G, B of 16 rows
+
+// The six sums of one target pixel over kRowBlock rows: R of rows 0-7 and 8-15, then G, then B.
+struct TPixelSums {
+  __m256 v[6];
+};
+
+QL_AVX2 inline void ClearSums(TPixelSums& s) {
+  for (__m256& v : s.v) v = _mm256_setzero_ps();
+}
+
+// One weight entry: the transposed source pixel `index` times `weight`, added to `s`.
+QL_AVX2 inline void AddEntry(TPixelSums& s, const float* scratch, std::int32_t index, float weight) {
+  const float* p = scratch + static_cast<std::ptrdiff_t>(index) * kPixelFloats;
+  const __m256 w = _mm256_set1_ps(weight);
+  for (int k = 0; k < 6; ++k) s.v[k] = _mm256_fmadd_ps(_mm256_loadu_ps(p + 8 * k), w, s.v[k]);
+}
+
+QL_AVX2 inline void StorePixel(const TPixelSums& s, int rowCount, std::uint8_t* const* out, int i) {
+  alignas(32) std::int32_t result[kPixelFloats];
+  auto* res = reinterpret_cast<__m256i*>(result);
+  for (int k = 0; k < 6; ++k) _mm256_store_si256(res + k, Trim(s.v[k]));
+  const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * kChannels;
+  for (int r = 0; r < rowCount; ++r) {
+    std::uint8_t* pixel = out[r] + at;
+    pixel[0] = static_cast<std::uint8_t>(result[r]);
+    pixel[1] = static_cast<std::uint8_t>(result[kRowBlock + r]);
+    pixel[2] = static_cast<std::uint8_t>(result[2 * kRowBlock + r]);
   }
 }
 
@@ -107,34 +131,31 @@ QL_AVX2 void TransposeRows(const std::uint8_t* const* in, int rowCount, int byte
 QL_AVX2 void HorizontalBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, const TFlatWeights& w,
                                  std::uint8_t* const* out, float* scratch) {
   TransposeRows(in, rowCount, sourceWidth * kChannels, scratch);
-  constexpr int kPixelFloats = kChannels * kRowBlock;
-  alignas(32) std::int32_t result[kPixelFloats];
-  for (int i = 0; i < w.Count; ++i) {
-    __m256 r0 = _mm256_setzero_ps(), r1 = r0, g0 = r0, g1 = r0, b0 = r0, b1 = r0;
-    for (std::int32_t e = w.Start[i]; e < w.Start[i + 1]; ++e) {
-      const float* p = scratch + static_cast<std::ptrdiff_t>(w.Index[e]) * kPixelFloats;
-      const __m256 weight = _mm256_set1_ps(w.Weight[e]);
-      r0 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 0), weight, r0);
-      r1 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 8), weight, r1);
-      g0 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 16), weight, g0);
-      g1 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 24), weight, g1);
-      b0 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 32), weight, b0);
-      b1 = _mm256_fmadd_ps(_mm256_loadu_ps(p + 40), weight, b1);
+  // Two target pixels at a time: their twelve sums are independent chains, enough to keep both
+  // multiply-add units busy while each chain waits on its previous step. Each pixel still takes
+  // its own entries in its own order.
+  int i = 0;
+  for (; i + 1 < w.Count; i += 2) {
+    TPixelSums a, b;
+    ClearSums(a);
+    ClearSums(b);
+    const std::int32_t a0 = w.Start[i], aEnd = w.Start[i + 1];
+    const std::int32_t b0 = w.Start[i + 1], bEnd = w.Start[i + 2];
+    const std::int32_t both = std::min(aEnd - a0, bEnd - b0);
+    for (std::int32_t k = 0; k < both; ++k) {
+      AddEntry(a, scratch, w.Index[a0 + k], w.Weight[a0 + k]);
+      AddEntry(b, scratch, w.Index[b0 + k], w.Weight[b0 + k]);
     }
-    auto* res = reinterpret_cast<__m256i*>(result);
-    _mm256_store_si256(res + 0, Trim(r0));
-    _mm256_store_si256(res + 1, Trim(r1));
-    _mm256_store_si256(res + 2, Trim(g0));
-    _mm256_store_si256(res + 3, Trim(g1));
-    _mm256_store_si256(res + 4, Trim(b0));
-    _mm256_store_si256(res + 5, Trim(b1));
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(i) * kChannels;
-    for (int r = 0; r < rowCount; ++r) {
-      std::uint8_t* pixel = out[r] + at;
-      pixel[0] = static_cast<std::uint8_t>(result[r]);
-      pixel[1] = static_cast<std::uint8_t>(result[kRowBlock + r]);
-      pixel[2] = static_cast<std::uint8_t>(result[2 * kRowBlock + r]);
-    }
+    for (std::int32_t e = a0 + both; e < aEnd; ++e) AddEntry(a, scratch, w.Index[e], w.Weight[e]);
+    for (std::int32_t e = b0 + both; e < bEnd; ++e) AddEntry(b, scratch, w.Index[e], w.Weight[e]);
+    StorePixel(a, rowCount, out, i);
+    StorePixel(b, rowCount, out, i + 1);
+  }
+  if (i < w.Count) {
+    TPixelSums a;
+    ClearSums(a);
+    for (std::int32_t e = w.Start[i]; e < w.Start[i + 1]; ++e) AddEntry(a, scratch, w.Index[e], w.Weight[e]);
+    StorePixel(a, rowCount, out, i);
   }
 }
 
