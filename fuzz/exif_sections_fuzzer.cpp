@@ -17,6 +17,7 @@ bool InTable(const ql::TimgData& reader, const ql::tSection* section) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return 0;  // a megabyte holds every section a JPEG head can have
   ql::TimgData reader(0);
   ql::TByteStream stream(std::span<const std::uint8_t>(data, size));
   try {

@@ -31,6 +31,7 @@ bool InField(std::size_t i, std::int32_t field) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return 0;  // a megabyte holds every section a JPEG head can have
   if (size < 6) return 0;
   const int width = data[0] << 8 | data[1];
   const int height = data[2] << 8 | data[3];
