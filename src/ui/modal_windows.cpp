@@ -3,12 +3,18 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 
+#include "imaging/image_limits.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
 #include "platform/window_services.h"
 #include "ui/system_colours.h"
 #include "ui/ui_text.h"
@@ -65,14 +71,27 @@ void AddPicturePreview(QFileDialog& dialog) {
   preview->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   layout->addWidget(preview, 1, layout->columnCount(), layout->rowCount() - 1, 1);
   QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-    const QPixmap picture(path);
-    preview->setPixmap(picture.isNull() ? QPixmap()
-                                        : picture.scaled(preview->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+    preview->setPixmap(PreviewPicture(path, preview->size() - QSize(8, 8)));
   });
 }
 
 }  // namespace
+
+QPixmap PreviewPicture(const QString& path, const QSize& box) {
+  // Only a regular file: opening a FIFO would wait for a writer and freeze the window.
+  if (!RegularFileExists(QFile::encodeName(path).toStdString())) return {};
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  if (!size.isValid()) return {};
+  try {
+    CheckImageSize(size.width(), size.height());  // what it claims, before any pixel is decoded
+  } catch (const TError&) {
+    return {};
+  }
+  const QImage picture = reader.read();
+  if (picture.isNull()) return {};
+  return QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
 
 std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                        const QString& filter, bool mustExist, bool preview) {

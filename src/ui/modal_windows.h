@@ -6,6 +6,8 @@
 // recorded.
 #pragma once
 
+#include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <deque>
@@ -78,6 +80,11 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
 // highlighted picture beside the list.
 std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                        const QString& filter, bool mustExist, bool preview);
+
+// The picture in file `path` scaled into `box` for the preview of a file dialog; a null pixmap
+// for anything but a regular file holding a picture of acceptable size (a FIFO is never opened,
+// an enormous claimed size never decoded).
+QPixmap PreviewPicture(const QString& path, const QSize& box);
 // `defaultSuffix` ("qvl") is appended to a name typed without extension.
 std::optional<QString> AskSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                        const QString& filter, const QString& defaultSuffix);

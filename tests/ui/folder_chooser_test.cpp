@@ -1,12 +1,17 @@
 // The folder chooser: the flag word of its options, what Execute asks for and returns, and the
-// browse window it shows: folders only, its caption, the pre-selected folder, centred.
+// browse window it shows: folders only, its caption, the pre-selected folder, centred; and the
+// picture preview of the file dialogs.
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 #include "support/temp_dir.h"
+#include "ui/modal_windows.h"
 #include "ui/open_folder_dialog.h"
 #include "ui_test_support.h"
 
@@ -18,6 +23,14 @@ using ui::ModalHooks;
 using ui::TBrowseInfo;
 using ui::TBrowseInfos;
 using ui::TOpenFolderDialog;
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
 
 class FolderChooserTest : public QObject {
   Q_OBJECT
@@ -96,6 +109,31 @@ class FolderChooserTest : public QObject {
     emit window->currentChanged(QString());
     QCOMPARE(chooser.FolderName.toStdString(), dir / "other");
     window->reject();
+  }
+
+  // The preview beside a file dialog's list: a picture, and nothing (at once) for a FIFO, a
+  // folder, a file that is no picture or one claiming an enormous size.
+  void previewShowsOnlyPicturesOfRegularFiles() {
+    TTempDir dir;
+    QImage small(40, 20, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QVERIFY(small.save(QString::fromStdString(dir / "small.jpg"), "JPEG"));
+    const QPixmap shown = ui::PreviewPicture(QString::fromStdString(dir / "small.jpg"), QSize(16, 16));
+    QCOMPARE(shown.size(), QSize(16, 8));
+
+    QVERIFY(mkfifo((dir / "fifo.jpg").c_str(), 0600) == 0);
+    std::filesystem::create_directory(dir / "folder.jpg");
+    WriteBytes(dir / "text.jpg", "not a picture");
+    // The small picture claiming 60000 × 3000 pixels in its frame header.
+    std::ifstream in(dir / "small.jpg", std::ios::binary);
+    std::string bomb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t frame = bomb.find("\xFF\xC0");
+    QVERIFY(frame != std::string::npos);
+    bomb.replace(frame + 5, 4, std::string("\x0B\xB8\xEA\x60", 4));
+    WriteBytes(dir / "bomb.jpg", bomb);
+    for (const char* name : {"fifo.jpg", "folder.jpg", "text.jpg", "bomb.jpg", "missing.jpg"}) {
+      QVERIFY2(ui::PreviewPicture(QString::fromStdString(dir / name), QSize(16, 16)).isNull(), name);
+    }
   }
 
   void missingFolderSelectsNothing() {
