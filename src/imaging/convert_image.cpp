@@ -11,6 +11,7 @@
 #include "imaging/fit_size.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/resample.h"
+#include "imaging/resample_fast.h"
 #include "platform/atomic_write.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -48,6 +49,35 @@ void NamingFile(const std::string& path, F&& step) {
 
 void Dispatch(const TJobContext& ctx) {
   if (ctx.ProcessMessages) ctx.ProcessMessages();
+}
+
+// Resamples `source`, the pixels of the file `path`, into `output` at fit.Width × fit.Height.
+// The thumbnail takes what its copy's conversion made for it when the file has not changed
+// since. The copy of pixels kept for the thumbnail makes the thumbnail too, in the same sweep,
+// when the run expects one that needs resampling.
+void ResampleSource(const TJobContext& ctx, const std::string& path, const TBitmap& source, bool sourceKept,
+                    bool thumbnail, const TFitSize& fit, TFilterFunction kernel, TBitmap& output) {
+  TDecodedSource* decoded = ctx.Decoded;
+  if (decoded != nullptr && thumbnail &&
+      decoded->TakeResampled(path, fit.Width, fit.Height, kernel, kSupport, output)) {
+    return;
+  }
+  if (decoded != nullptr && !thumbnail && sourceKept && decoded->ExpectedThumbnail()) {
+    const TDecodedSource::TThumbnailPlan& plan = *decoded->ExpectedThumbnail();
+    const TFitSize next = FitIntoBox(source.Width(), source.Height(), plan.MaxWidth, plan.MaxHeight);
+    const int filters = static_cast<int>(kFilterKernels.size());
+    const TFilterFunction nextKernel =
+        plan.FilterIndex >= 0 && plan.FilterIndex < filters ? FilterByIndex(plan.FilterIndex) : nullptr;
+    if (!next.Fits && nextKernel != nullptr) {
+      TBitmap thumbnailPixels;
+      const TResampleTarget targets[] = {{&output, fit.Width, fit.Height, kernel},
+                                         {&thumbnailPixels, next.Width, next.Height, nextKernel}};
+      ResampleFastMany(source, targets, kSupport, ResampleThreadCount());
+      decoded->KeepResampled(path, nextKernel, kSupport, std::move(thumbnailPixels));
+      return;
+    }
+  }
+  Resample(source, output, fit.Width, fit.Height, kernel, kSupport);
 }
 
 }  // namespace
@@ -99,7 +129,7 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
   TFilterFunction kernel = nullptr;
   NamingFile(sourcePath, [&] { kernel = FilterByIndex(filterIndex); });
   Dispatch(ctx);
-  NamingFile(sourcePath, [&] { Resample(source, output, fit.Width, fit.Height, kernel, kSupport); });
+  NamingFile(sourcePath, [&] { ResampleSource(ctx, sourcePath, source, kept != nullptr, thumbnail, fit, kernel, output); });
   Dispatch(ctx);
 
   NamingFile(destPath, [&] {

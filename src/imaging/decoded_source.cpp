@@ -1,7 +1,9 @@
 #include "imaging/decoded_source.h"
 
+#include <cstring>
 #include <utility>
 
+#include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_image.h"
 #include "platform/errors.h"
 #include "platform/large_block.h"
@@ -16,9 +18,8 @@ void LoadSourcePixels(const std::string& path, TBitmap& pixels) {
   if (ext == ".bmp") {
     pixels.LoadFromFile(path);
   } else if (ext == ".jpg" || ext == ".jpeg") {
-    TJPEGImage reader;  // the encoded bytes go when the pixels are out
-    reader.LoadFromFile(path);
-    pixels.Assign(reader);
+    // Read piece by piece: the encoded bytes need not be held beside the pixels.
+    DecodeJpegFile(path, pixels, TJPEGImage::kMaxScans, TJPEGImage::kMaxDecoderMemory);
   } else {
     throw TFileError(path, "not a JPEG or BMP file");
   }
@@ -45,10 +46,29 @@ const TBitmap& TDecodedSource::Keep(const std::string& path, const TFileStamp& s
   kept_.Path = path;
   kept_.Stamp = stamp;
   kept_.Pixels = std::move(pixels);
+  kept_.Resampled.reset();
   return kept_.Pixels;
 }
 
 void TDecodedSource::Clear() { kept_ = TSlot(); }
+
+void TDecodedSource::KeepResampled(const std::string& path, TFilterFunction kernel, float support, TBitmap pixels) {
+  if (!kept_.Stamp || kept_.Path != path) return;
+  kept_.Resampled = TResampled{kernel, support, std::move(pixels)};
+}
+
+bool TDecodedSource::TakeResampled(const std::string& path, int width, int height, TFilterFunction kernel,
+                                   float support, TBitmap& pixels) {
+  if (!kept_.Resampled || !Current(kept_, path)) return false;
+  TResampled& r = *kept_.Resampled;
+  if (r.Kernel != kernel || std::memcmp(&r.Support, &support, sizeof support) != 0 || r.Pixels.Width() != width ||
+      r.Pixels.Height() != height) {
+    return false;
+  }
+  pixels = std::move(r.Pixels);
+  kept_.Resampled.reset();
+  return true;
+}
 
 void TDecodedSource::DecodeAhead(const std::string& path) {
   Join();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "imaging/bitmap.h"
+#include "imaging/filter_kernels.h"
 #include "platform/file_system.h"
 
 namespace ql {
@@ -31,8 +32,25 @@ class TDecodedSource {
   const TBitmap* Find(const std::string& path) const;
   // Keeps `pixels`, decoded from `path` after the file had `stamp`; returns the kept pixels.
   const TBitmap& Keep(const std::string& path, const TFileStamp& stamp, TBitmap pixels);
-  // Drops the kept pixels (not those decoded ahead).
+  // Drops the kept pixels (not those decoded ahead) and what was resampled from them.
   void Clear();
+
+  // The thumbnail conversion that follows each image's resized copy in a run: its box and filter.
+  // Knowing it, the copy's conversion makes both pictures in one sweep over the source pixels and
+  // keeps the thumbnail's for its own conversion.
+  struct TThumbnailPlan {
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    int FilterIndex = 0;
+  };
+  void ExpectThumbnail(const std::optional<TThumbnailPlan>& plan) { thumbnail_ = plan; }
+  const std::optional<TThumbnailPlan>& ExpectedThumbnail() const { return thumbnail_; }
+  // Keeps `pixels`, resampled from the kept pixels of `path` with `kernel` and `support`.
+  void KeepResampled(const std::string& path, TFilterFunction kernel, float support, TBitmap pixels);
+  // Moves into `pixels` what KeepResampled kept for `path` at width × height with `kernel` and
+  // `support`, while the file is unchanged; false when nothing of that kind is kept.
+  bool TakeResampled(const std::string& path, int width, int height, TFilterFunction kernel, float support,
+                     TBitmap& pixels);
 
   // Waits for the worker; what it decoded becomes the kept pixels (when it decoded nothing, the
   // kept pixels stay).
@@ -45,10 +63,16 @@ class TDecodedSource {
   void Finish();
 
  private:
+  struct TResampled {
+    TFilterFunction Kernel = nullptr;
+    float Support = 0;
+    TBitmap Pixels;
+  };
   struct TSlot {
     std::string Path;
     std::optional<TFileStamp> Stamp;
     TBitmap Pixels;
+    std::optional<TResampled> Resampled;  // made from Pixels
   };
   bool Current(const TSlot& slot, const std::string& path) const;
   void Join();
@@ -56,6 +80,7 @@ class TDecodedSource {
   TSlot kept_;
   TSlot ahead_;  // written by the worker only while it runs
   std::thread worker_;
+  std::optional<TThumbnailPlan> thumbnail_;
 };
 
 }  // namespace ql

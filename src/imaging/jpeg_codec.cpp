@@ -14,6 +14,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/image_limits.h"
 #include "platform/errors.h"
+#include "platform/file_system.h"
 
 namespace ql {
 
@@ -52,10 +53,57 @@ void InitErrorManager(TJpegErrorManager& err, jpeg_error_mgr*& slot) {
   err.pub.output_message = OutputMessage;
 }
 
+// A source that reads the file piece by piece instead of holding it whole. At the end of the
+// file it does what libjpeg's memory source does at the end of its bytes (a warning and an
+// inserted end-of-image marker), so a file decodes to the same pixels either way.
+struct TFileSource {
+  jpeg_source_mgr pub{};  // first, so that libjpeg's pointer to it is a pointer to the whole
+  TFileReader* reader = nullptr;
+  std::vector<JOCTET> buffer;
+  bool readFailed = false;
+  bool started = false;  // a byte has been read
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+  TFileSource& src = *reinterpret_cast<TFileSource*>(cinfo->src);
+  const long got = src.reader->Read(src.buffer.data(), src.buffer.size());
+  if (got < 0) {
+    src.readFailed = true;
+    ERREXIT(cinfo, JERR_FILE_READ);
+  }
+  std::size_t count = static_cast<std::size_t>(got);
+  if (count == 0) {
+    if (!src.started) ERREXIT(cinfo, JERR_INPUT_EMPTY);  // as the memory source refuses no bytes
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src.buffer[0] = 0xFF;
+    src.buffer[1] = JPEG_EOI;
+    count = 2;
+  }
+  src.started = true;
+  src.pub.next_input_byte = src.buffer.data();
+  src.pub.bytes_in_buffer = count;
+  return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr& src = *cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src.bytes_in_buffer)) {
+    count -= static_cast<long>(src.bytes_in_buffer);
+    FillInputBuffer(cinfo);
+  }
+  src.next_input_byte += count;
+  src.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
 struct TDecompressor {
   jpeg_decompress_struct cinfo{};
   TJpegErrorManager err{};
   jpeg_progress_mgr progress{};
+  TFileSource* file = nullptr;  // the source when reading from a file
 
   explicit TDecompressor(int maxScans) {
     InitErrorManager(err, cinfo.err);
@@ -66,6 +114,7 @@ struct TDecompressor {
   TDecompressor& operator=(const TDecompressor&) = delete;
 
   [[noreturn]] void Raise() const {
+    if (file != nullptr && file->readFailed) throw TFileError(file->reader->Path(), file->reader->ErrorText());
     if (err.tooManyScans) throw TError("JPEG error: more than " + std::to_string(err.maxScans) + " scans");
     // libjpeg refuses a side beyond 65500 itself, after the frame header has given the size:
     // report it as the size limit, naming the size claimed.
@@ -100,13 +149,24 @@ struct TCompressor {
 
 // Each function below returns false after a libjpeg error; the caller raises it.
 
+// Reads the headers from d.file, or else from the `size` bytes at `data`.
 bool ReadHeader(TDecompressor& d, const std::uint8_t* data, std::size_t size, long maxMemory) {
   if (setjmp(d.err.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
   if (maxMemory > 0) d.cinfo.mem->max_memory_to_use = maxMemory;
   d.cinfo.progress = &d.progress;
   d.progress.progress_monitor = ProgressMonitor;
-  jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+  if (d.file == nullptr) {
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+  } else {
+    TFileSource& src = *d.file;
+    src.pub.init_source = InitSource;
+    src.pub.fill_input_buffer = FillInputBuffer;
+    src.pub.skip_input_data = SkipInputData;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = TermSource;
+    d.cinfo.src = &src.pub;
+  }
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
 }
@@ -172,9 +232,10 @@ TJpegSize ReadJpegSize(std::span<const std::uint8_t> bytes) {
   return {static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
 }
 
-void DecodeJpeg(std::span<const std::uint8_t> bytes, TBitmap& bitmap, int maxScans, long maxMemory) {
-  TDecompressor d(maxScans);
-  if (!ReadHeader(d, bytes.data(), bytes.size(), maxMemory)) d.Raise();
+namespace {
+
+// Decodes what d's source holds once ReadHeader has been called.
+void DecodeAfterHeader(TDecompressor& d, TBitmap& bitmap) {
   CheckImageSize(d.cinfo.image_width, d.cinfo.image_height);
   if (!StartDecompress(d)) d.Raise();
 
@@ -191,6 +252,25 @@ void DecodeJpeg(std::span<const std::uint8_t> bytes, TBitmap& bitmap, int maxSca
     std::fill_n(decoded.ScanLine(row), decoded.RowStride(), std::uint8_t{0});
   }
   bitmap = std::move(decoded);
+}
+
+}  // namespace
+
+void DecodeJpeg(std::span<const std::uint8_t> bytes, TBitmap& bitmap, int maxScans, long maxMemory) {
+  TDecompressor d(maxScans);
+  if (!ReadHeader(d, bytes.data(), bytes.size(), maxMemory)) d.Raise();
+  DecodeAfterHeader(d, bitmap);
+}
+
+void DecodeJpegFile(const std::string& path, TBitmap& bitmap, int maxScans, long maxMemory) {
+  TFileReader reader(path);
+  TFileSource source;
+  source.reader = &reader;
+  source.buffer.resize(std::size_t{1} << 16);
+  TDecompressor d(maxScans);
+  d.file = &source;
+  if (!ReadHeader(d, nullptr, 0, maxMemory)) d.Raise();
+  DecodeAfterHeader(d, bitmap);
 }
 
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap& bitmap, int quality) {

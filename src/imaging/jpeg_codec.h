@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace ql {
@@ -24,6 +25,10 @@ TJpegSize ReadJpegSize(std::span<const std::uint8_t> bytes);
 // image_limits.h before decoding, files of more than `maxScans` scans, and files that need more
 // than `maxMemory` bytes of libjpeg's memory. `bitmap` is changed only on success.
 void DecodeJpeg(std::span<const std::uint8_t> bytes, TBitmap& bitmap, int maxScans, long maxMemory);
+// The same for the JPEG file `path`, read piece by piece rather than held whole; the pixels are
+// those DecodeJpeg gives for the file's bytes. A file that cannot be opened or read raises
+// TFileError naming it and the cause.
+void DecodeJpegFile(const std::string& path, TBitmap& bitmap, int maxScans, long maxMemory);
 
 // Encodes `bitmap` (at least 1 × 1) with libjpeg's defaults and jpeg_set_quality(quality, TRUE):
 // baseline, 3 components, YCbCr.

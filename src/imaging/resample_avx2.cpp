@@ -128,9 +128,12 @@ QL_AVX2 inline void StorePixel(const TPixelSums& s, int rowCount, std::uint8_t* 
 
 }  // namespace
 
-QL_AVX2 void HorizontalBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, const TFlatWeights& w,
-                                 std::uint8_t* const* out, float* scratch) {
+QL_AVX2 void TransposeBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch) {
   TransposeRows(in, rowCount, sourceWidth * kChannels, scratch);
+}
+
+QL_AVX2 void HorizontalFromScratchAvx2(const float* scratch, int rowCount, const TFlatWeights& w,
+                                       std::uint8_t* const* out) {
   // Two target pixels at a time: their twelve sums are independent chains, enough to keep both
   // multiply-add units busy while each chain waits on its previous step. Each pixel still takes
   // its own entries in its own order.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -147,68 +148,58 @@ int ResampleThreadCount() {
   return std::clamp(static_cast<int>(n), 1, 16);
 }
 
-void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
-                  float support, int threads, TResampleCode code) {
-  if (code == TResampleCode::Avx2 && !ResampleAvx2Available()) {
-    throw TError("this processor has no AVX2 and FMA instructions");
-  }
-  if (&source == &destination) {
-    const TBitmap copy = source;
-    ResampleFast(copy, destination, width, height, kernel, support, threads, code);
-    return;
-  }
-  const bool avx2 = code != TResampleCode::Portable && ResampleAvx2Available();
+namespace {
+
+// One target on its way: its weights across, the intermediate image of target width × source
+// height, and the weights down.
+struct TPass {
+  const TResampleTarget* Target;
+  std::shared_ptr<const TFlatLists> Across;
+  std::shared_ptr<const TFlatLists> Down;
+  TBitmap Work;
+};
+
+// The horizontal passes of all `passes` over the source. With AVX2 every block of source rows is
+// transposed once and serves every pass.
+void HorizontalPasses(const TBitmap& source, std::vector<TPass>& passes, int threads, bool avx2) {
   const int sourceWidth = source.Width();
   const int sourceHeight = source.Height();
-  if (sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1) {
-    destination.SetSize(std::max(width, 0), std::max(height, 0));
-    return;
-  }
-  // Both passes write every byte of their output; a pass that fails leaves no stale bytes.
-  destination.SetSizeForOverwrite(width, height);
-  struct TClearOnFailure {
-    TBitmap& Bitmap;
-    int Exceptions = std::uncaught_exceptions();
-    ~TClearOnFailure() {
-      if (std::uncaught_exceptions() > Exceptions) Bitmap = TBitmap();
-    }
-  } clearOnFailure{destination};
-  TBitmap work;  // target width × source height
-  work.SetSizeForOverwrite(width, sourceHeight);
-  {
-    const std::shared_ptr<const TFlatLists> across = WeightsFor(width, sourceWidth, kernel, support);
-    const TFlatWeights w = across->View();
-    if (avx2) {
-      const int blocks = (sourceHeight + kRowBlock - 1) / kRowBlock;
-      ParallelFor(blocks, threads, [&](int begin, int end) {
-        std::vector<float> scratch(static_cast<std::size_t>(sourceWidth) * kChannels * kRowBlock);
-        for (int block = begin; block < end; ++block) {
-          const int first = block * kRowBlock;
-          const int rows = std::min(kRowBlock, sourceHeight - first);
-          const std::uint8_t* in[kRowBlock];
-          std::uint8_t* out[kRowBlock];
-          for (int r = 0; r < rows; ++r) {
-            in[r] = source.ScanLine(first + r);
-            out[r] = work.ScanLine(first + r);
-          }
+  if (avx2) {
+    const int blocks = (sourceHeight + kRowBlock - 1) / kRowBlock;
+    ParallelFor(blocks, threads, [&](int begin, int end) {
+      std::vector<float> scratch(static_cast<std::size_t>(sourceWidth) * kChannels * kRowBlock);
+      for (int block = begin; block < end; ++block) {
+        const int first = block * kRowBlock;
+        const int rows = std::min(kRowBlock, sourceHeight - first);
+        const std::uint8_t* in[kRowBlock];
+        for (int r = 0; r < rows; ++r) in[r] = source.ScanLine(first + r);
 #if defined(__x86_64__) || defined(__i386__)
-          resample_passes::HorizontalBlockAvx2(in, rows, sourceWidth, w, out, scratch.data());
-#endif
+        resample_passes::TransposeBlockAvx2(in, rows, sourceWidth, scratch.data());
+        for (TPass& pass : passes) {
+          std::uint8_t* out[kRowBlock];
+          for (int r = 0; r < rows; ++r) out[r] = pass.Work.ScanLine(first + r);
+          resample_passes::HorizontalFromScratchAvx2(scratch.data(), rows, pass.Across->View(), out);
         }
-      });
-    } else {
-      ParallelFor(sourceHeight, threads, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) HorizontalRowPortable(source.ScanLine(row), w, work.ScanLine(row));
-      });
-    }
+#endif
+      }
+    });
+  } else {
+    ParallelFor(sourceHeight, threads, [&](int begin, int end) {
+      for (TPass& pass : passes) {
+        const TFlatWeights w = pass.Across->View();
+        for (int row = begin; row < end; ++row) HorizontalRowPortable(source.ScanLine(row), w, pass.Work.ScanLine(row));
+      }
+    });
   }
+}
 
-  const std::shared_ptr<const TFlatLists> lists = WeightsFor(height, sourceHeight, kernel, support);
-  const TFlatLists& down = *lists;
-  const std::uint8_t* top = work.ScanLine(0);
-  const std::ptrdiff_t stride = work.RowStride();
-  const int bytes = width * kChannels;
-  ParallelFor(height, threads, [&](int begin, int end) {
+void VerticalPass(const TPass& pass, int threads, bool avx2) {
+  const TFlatLists& down = *pass.Down;
+  TBitmap& destination = *pass.Target->Destination;
+  const std::uint8_t* top = pass.Work.ScanLine(0);
+  const std::ptrdiff_t stride = pass.Work.RowStride();
+  const int bytes = pass.Target->Width * kChannels;
+  ParallelFor(pass.Target->Height, threads, [&](int begin, int end) {
     for (int i = begin; i < end; ++i) {
       const std::int32_t first = down.Start[static_cast<std::size_t>(i)];
       const int entries = down.Start[static_cast<std::size_t>(i) + 1] - first;
@@ -223,6 +214,64 @@ void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int he
       }
     }
   });
+}
+
+}  // namespace
+
+void ResampleFastMany(const TBitmap& source, std::span<const TResampleTarget> targets, float support, int threads,
+                      TResampleCode code) {
+  if (code == TResampleCode::Avx2 && !ResampleAvx2Available()) {
+    throw TError("this processor has no AVX2 and FMA instructions");
+  }
+  for (const TResampleTarget& target : targets) {
+    if (target.Destination == &source) {
+      const TBitmap copy = source;
+      ResampleFastMany(copy, targets, support, threads, code);
+      return;
+    }
+  }
+  const bool avx2 = code != TResampleCode::Portable && ResampleAvx2Available();
+  const int sourceWidth = source.Width();
+  const int sourceHeight = source.Height();
+
+  std::vector<TPass> passes;
+  for (const TResampleTarget& target : targets) {
+    if (sourceWidth < 1 || sourceHeight < 1 || target.Width < 1 || target.Height < 1) {
+      target.Destination->SetSize(std::max(target.Width, 0), std::max(target.Height, 0));
+      continue;
+    }
+    TPass pass;
+    pass.Target = &target;
+    pass.Across = WeightsFor(target.Width, sourceWidth, target.Kernel, support);
+    pass.Down = WeightsFor(target.Height, sourceHeight, target.Kernel, support);
+    pass.Work.SetSizeForOverwrite(target.Width, sourceHeight);  // every byte is written
+    passes.push_back(std::move(pass));
+  }
+  if (passes.empty()) return;
+
+  // Both passes write every byte of their output; a pass that fails leaves no stale bytes.
+  struct TClearOnFailure {
+    std::vector<TPass>& Passes;
+    int Exceptions = std::uncaught_exceptions();
+    ~TClearOnFailure() {
+      if (std::uncaught_exceptions() > Exceptions) {
+        for (TPass& pass : Passes) *pass.Target->Destination = TBitmap();
+      }
+    }
+  } clearOnFailure{passes};
+  for (TPass& pass : passes) pass.Target->Destination->SetSizeForOverwrite(pass.Target->Width, pass.Target->Height);
+
+  HorizontalPasses(source, passes, threads, avx2);
+  for (TPass& pass : passes) {
+    VerticalPass(pass, threads, avx2);
+    pass.Work = TBitmap();  // the intermediate image is not needed any more
+  }
+}
+
+void ResampleFast(const TBitmap& source, TBitmap& destination, int width, int height, TFilterFunction kernel,
+                  float support, int threads, TResampleCode code) {
+  const TResampleTarget target{&destination, width, height, kernel};
+  ResampleFastMany(source, std::span<const TResampleTarget>(&target, 1), support, threads, code);
 }
 
 }  // namespace ql

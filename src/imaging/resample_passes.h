@@ -17,10 +17,12 @@ struct TFlatWeights {
 // The rows the horizontal code takes at once.
 inline constexpr int kRowBlock = 16;
 
-// Horizontal pass over `rowCount` (1 .. kRowBlock) source rows of `sourceWidth` pixels into as
-// many rows of w.Count pixels. `scratch` holds sourceWidth × 3 × kRowBlock floats.
-void HorizontalBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, const TFlatWeights& w,
-                         std::uint8_t* const* out, float* scratch);
+// The horizontal pass over `rowCount` (1 .. kRowBlock) source rows of `sourceWidth` pixels, in
+// two steps so that several passes can share the first: TransposeBlockAvx2 puts the rows into
+// `scratch` (sourceWidth × 3 × kRowBlock floats) as floats, byte position by byte position;
+// HorizontalFromScratchAvx2 then computes as many rows of w.Count pixels from it.
+void TransposeBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch);
+void HorizontalFromScratchAvx2(const float* scratch, int rowCount, const TFlatWeights& w, std::uint8_t* const* out);
 
 // One target row of the vertical pass: each of its `bytes` bytes sums, over the `entries`
 // entries in order, the byte in the same place of row `top + index[e] × stride` times weight[e].

@@ -99,6 +99,7 @@ TRunOutcome TGalleryJob::RunGallery() {
   screen.Begin();
 
   TDecodedSource decoded;  // image sources, each decoded once and ahead of its turn
+  decoded.ExpectThumbnail(TDecodedSource::TThumbnailPlan{Options.maxThumbSize, Options.maxThumbSize, kThumbnailFilter});
   auto context = [&](bool useExif) {
     return TJobContext{SourceDir,         DestDir, Options, std::span<const TSourceImage>(Images), ExifData, useExif,
                        BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }, &decoded};

@@ -126,19 +126,34 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+namespace {
+
+// Opens a regular file for reading; its size goes to `size`.
+int OpenRegularFile(const std::string& path, std::int64_t& size) {
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below as not a regular file.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw TFileError(path, ErrnoText(errno));
+  struct stat st {};
+  const int statError = fstat(fd, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    throw TFileError(path, statError != 0 ? ErrnoText(statError) : "not a regular file");
+  }
+  size = st.st_size;
+  return fd;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  std::int64_t size = 0;
+  const int fd = OpenRegularFile(path, size);
   struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
   } closer{fd};
-  struct stat st {};
-  if (fstat(fd, &st) != 0) throw TFileError(path, ErrnoText(errno));
-  if (!S_ISREG(st.st_mode)) throw TFileError(path, "not a regular file");
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  bytes.reserve(static_cast<std::size_t>(size));
   std::uint8_t chunk[1 << 16];
   for (;;) {
     const ssize_t got = read(fd, chunk, sizeof chunk);
@@ -150,6 +165,27 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
   return bytes;
+}
+
+TFileReader::TFileReader(const std::string& path) : path_(path) {
+  std::int64_t size = 0;
+  fd_ = OpenRegularFile(path, size);
+}
+
+TFileReader::~TFileReader() { close(fd_); }
+
+long TFileReader::Read(void* buffer, std::size_t size) noexcept {
+  for (;;) {
+    const ssize_t got = read(fd_, buffer, size);
+    if (got >= 0) return static_cast<long>(got);
+    if (errno == EINTR) continue;
+    try {
+      error_ = ErrnoText(errno);
+    } catch (...) {
+      error_.clear();  // no memory for the text: the caller still sees the failure
+    }
+    return -1;
+  }
 }
 
 }  // namespace ql

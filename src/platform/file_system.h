@@ -66,4 +66,26 @@ std::optional<TFileStamp> FileStampOf(const std::string& path);
 // The whole file. Raises TFileError naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+// A regular file read from start to end in pieces, for readers that need not hold it whole.
+class TFileReader {
+ public:
+  // Opens `path` as ReadFileBytes does (a FIFO is refused without waiting on it). Raises
+  // TFileError naming the file and the cause.
+  explicit TFileReader(const std::string& path);
+  ~TFileReader();
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+
+  // Up to `size` next bytes into `buffer`: their count, 0 at the end of the file, or -1 after a
+  // read error, whose cause ErrorText() then gives. Raises nothing, so C callbacks may call it.
+  long Read(void* buffer, std::size_t size) noexcept;
+  const std::string& Path() const { return path_; }
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  std::string path_;
+  std::string error_;
+  int fd_ = -1;
+};
+
 }  // namespace ql

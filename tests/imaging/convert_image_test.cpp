@@ -311,24 +311,34 @@ TEST(ConvertImage, ExifIsCarriedOnlyIntoResampledCopiesOfAcceptedSources) {
 
 // An image's two conversions as a run makes them, sharing the decoded source: the files are
 // those of conversions that each decode, and nothing stays kept after the thumbnail.
+// With the thumbnail expected, the copy's conversion makes it too, in the same sweep; the files
+// and the dispatches are those of conversions on their own. A thumbnail box the picture fits
+// into, or a filter that does not exist, leaves the thumbnail to its own conversion.
 TEST(ConvertImage, TheThumbnailReusesTheDecodedSourceOfTheCopy) {
-  for (const char* name : {"p.jpg", "p.bmp"}) {
-    const TBitmap picture = Picture(97, 61);
-    const bool bmp = std::string(name).ends_with(".bmp");
-    TConversion alone, shared;
-    TDecodedSource decoded;
-    shared.ShareDecoded(&decoded);
-    for (TConversion* conv : {&alone, &shared}) {
-      WriteBytes(conv->Source(name), bmp ? Bmp24(picture) : EncodeJpeg(picture, 90));
-      ConvertImage(conv->Context(), name, "a.jpg", 80, 40, 40, 0, false);
-      if (conv == &shared) {
-        EXPECT_NE(decoded.Find(shared.Source(name)), nullptr) << name;
+  const TDecodedSource::TThumbnailPlan plans[] = {
+      {20, 20, kLanczos3FilterIndex}, {200, 200, kLanczos3FilterIndex}, {20, 20, 99}};
+  for (const auto& plan : plans) {
+    for (const char* name : {"p.jpg", "p.bmp"}) {
+      const TBitmap picture = Picture(97, 61);
+      const bool bmp = std::string(name).ends_with(".bmp");
+      TConversion alone, shared;
+      TDecodedSource decoded;
+      decoded.ExpectThumbnail(plan);
+      shared.ShareDecoded(&decoded);
+      for (TConversion* conv : {&alone, &shared}) {
+        WriteBytes(conv->Source(name), bmp ? Bmp24(picture) : EncodeJpeg(picture, 90));
+        ConvertImage(conv->Context(), name, "a.jpg", 80, 40, 40, 0, false);
+        if (conv == &shared) {
+          EXPECT_NE(decoded.Find(shared.Source(name)), nullptr) << name;
+        }
+        ConvertImage(conv->Context(), name, "t_a.jpg", 70, 20, 20, kLanczos3FilterIndex, true);
       }
-      ConvertImage(conv->Context(), name, "t_a.jpg", 70, 20, 20, kLanczos3FilterIndex, true);
-    }
-    EXPECT_EQ(decoded.Find(shared.Source(name)), nullptr) << name;
-    for (const char* out : {"a.jpg", "t_a.jpg"}) {
-      EXPECT_EQ(ReadBytes(shared.Dest(out)), ReadBytes(alone.Dest(out))) << name << " " << out;
+      EXPECT_EQ(decoded.Find(shared.Source(name)), nullptr) << name;
+      for (const char* out : {"a.jpg", "t_a.jpg"}) {
+        EXPECT_EQ(ReadBytes(shared.Dest(out)), ReadBytes(alone.Dest(out)))
+            << name << " " << out << " " << plan.MaxWidth;
+      }
+      EXPECT_EQ(shared.Dispatches(), alone.Dispatches());
     }
   }
 }
@@ -336,31 +346,36 @@ TEST(ConvertImage, TheThumbnailReusesTheDecodedSourceOfTheCopy) {
 // A source rewritten between the two conversions (same size, other pixels, other time) is
 // decoded again for the thumbnail; so is a source of another name.
 TEST(ConvertImage, AChangedOrOtherSourceIsDecodedAgain) {
-  TConversion conv;
-  TDecodedSource decoded;
-  conv.ShareDecoded(&decoded);
-  const std::vector<std::uint8_t> first = Bmp24(Picture(60, 40));
-  const std::vector<std::uint8_t> second = Bmp24(MakeBitmap(60, 40, [](int x, int y) {
-    return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
-  }));
-  ASSERT_EQ(first.size(), second.size());
-  WriteBytes(conv.Source("p.bmp"), first);
-  WriteBytes(conv.Source("q.bmp"), second);
-  ConvertImage(conv.Context(), "p.bmp", "a.jpg", 80, 30, 30, 0, false);
-  WriteBytes(conv.Source("p.bmp"), second);
-  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, conv.Source("p.bmp").c_str(), times, 0), 0);
-  ConvertImage(conv.Context(), "p.bmp", "t_a.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
-  ConvertImage(conv.Context(), "p.bmp", "b.jpg", 80, 30, 30, 0, false);
-  ConvertImage(conv.Context(), "q.bmp", "t_b.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
+  for (const bool expectThumbnail : {false, true}) {
+    TConversion conv;
+    TDecodedSource decoded;
+    // Expected, the thumbnail of the first picture is made with the copy; it must not be taken.
+    if (expectThumbnail) decoded.ExpectThumbnail(TDecodedSource::TThumbnailPlan{20, 20, kLanczos3FilterIndex});
+    conv.ShareDecoded(&decoded);
+    const std::vector<std::uint8_t> first = Bmp24(Picture(60, 40));
+    const std::vector<std::uint8_t> second = Bmp24(MakeBitmap(60, 40, [](int x, int y) {
+      return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
+    }));
+    ASSERT_EQ(first.size(), second.size());
+    WriteBytes(conv.Source("p.bmp"), first);
+    WriteBytes(conv.Source("q.bmp"), second);
+    ConvertImage(conv.Context(), "p.bmp", "a.jpg", 80, 30, 30, 0, false);
+    WriteBytes(conv.Source("p.bmp"), second);
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, conv.Source("p.bmp").c_str(), times, 0), 0);
+    ConvertImage(conv.Context(), "p.bmp", "t_a.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
+    ConvertImage(conv.Context(), "p.bmp", "b.jpg", 80, 30, 30, 0, false);
+    ConvertImage(conv.Context(), "q.bmp", "t_b.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
 
-  TBitmap small;
-  Resample(MakeBitmap(60, 40, [](int x, int y) {
-             return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
-           }),
-           small, 20, 13, Lanczos3Filter, 3.0f);
-  EXPECT_EQ(ReadBytes(conv.Dest("t_a.jpg")), EncodeJpeg(small, 80));
-  EXPECT_EQ(ReadBytes(conv.Dest("t_b.jpg")), EncodeJpeg(small, 80));
+    TBitmap small;
+    Resample(MakeBitmap(60, 40,
+                        [](int x, int y) {
+                          return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
+                        }),
+             small, 20, 13, Lanczos3Filter, 3.0f);
+    EXPECT_EQ(ReadBytes(conv.Dest("t_a.jpg")), EncodeJpeg(small, 80)) << expectThumbnail;
+    EXPECT_EQ(ReadBytes(conv.Dest("t_b.jpg")), EncodeJpeg(small, 80)) << expectThumbnail;
+  }
 }
 
 }  // namespace

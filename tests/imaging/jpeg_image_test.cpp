@@ -1,12 +1,14 @@
 // The JPEG image class on libjpeg: round trip, libjpeg's quality scaling, baseline output,
 // real camera files, grayscale, CMYK and YCCK sources, damaged and truncated files, and the
-// limits on size, scans and memory.
+// limits on size, scans and memory; and decoding a file read piece by piece.
 #include "imaging/jpeg_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 #include <regex>
 #include <string>
 
@@ -356,6 +358,69 @@ TEST(JpegImage, EmptyImageAndUnwritableFileRaise) {
   }
   jpeg.SaveToFile(dir / "out.jpg");
   EXPECT_EQ(test::ReadBytes(dir / "out.jpg"), jpeg.EncodeToMemory());
+}
+
+}  // namespace
+}  // namespace ql
+
+namespace ql {
+namespace {
+
+// The outcome of one way of decoding: the pixels, or the text of the error.
+std::string Outcome(const std::function<void(TBitmap&)>& decode) {
+  try {
+    TBitmap b;
+    decode(b);
+    const std::uint8_t* p = b.ScanLine(0);
+    return std::to_string(b.Width()) + "x" + std::to_string(b.Height()) + ":" +
+           std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(b.RowStride()) * b.Height());
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// Reading a file piece by piece gives what decoding its bytes in memory gives: for camera files
+// larger than a piece, a progressive file, and files cut anywhere (inside the headers, inside
+// the scans, at nothing at all).
+TEST(JpegFile, DecodesAsTheFilesBytesDecodeInMemory) {
+  test::TTempDir dir;
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const char* name : {"Canon EOS D60.jpg", "Casio EX-S1.jpg", "Issue 609.jpg"}) {
+    files.push_back(test::ReadBytes(test::DataFile(std::string("imaging/jpeg-real/") + name)));
+  }
+  files.push_back(test::EncodeTestJpeg(ProgressiveSpec(12, 96)));
+  const std::vector<std::uint8_t> whole = files[0];
+  for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{300}, whole.size() / 2, whole.size() - 1}) {
+    files.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = dir / ("f" + std::to_string(i) + ".jpg");
+    test::WriteFile(path, std::string(files[i].begin(), files[i].end()));
+    const std::string inMemory = Outcome([&](TBitmap& b) { DecodeJpeg(files[i], b, 100, 1L << 30); });
+    const std::string fromFile = Outcome([&](TBitmap& b) { DecodeJpegFile(path, b, 100, 1L << 30); });
+    EXPECT_EQ(fromFile, inMemory) << "file " << i << " of " << files[i].size() << " bytes";
+  }
+}
+
+// What cannot be read is named with the cause, and a FIFO is refused without waiting for a writer.
+TEST(JpegFile, UnreadableFilesAreNamedWithTheCause) {
+  test::TTempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir / "folder.jpg").c_str(), 0700), 0);
+  const struct {
+    std::string Path, Cause;
+  } cases[] = {{dir / "missing.jpg", "No such file or directory"},
+               {dir / "fifo.jpg", "not a regular file"},
+               {dir / "folder.jpg", "not a regular file"}};
+  for (const auto& c : cases) {
+    TBitmap b;
+    try {
+      DecodeJpegFile(c.Path, b, 100, 1L << 30);
+      ADD_FAILURE() << c.Path;
+    } catch (const TFileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.Path + ": " + c.Cause);
+    }
+  }
 }
 
 }  // namespace

@@ -98,6 +98,46 @@ TEST(ResampleFast, OtherSupportsAndEmptyOrAliasedBitmaps) {
   EXPECT_EQ(PixelBytes(self), PixelBytes(expected));
 }
 
+// Several targets in one sweep: each gets the bytes of its own reference call, whatever the
+// other targets are (other kernels, sizes, an empty one), and a destination may be the source.
+TEST(ResampleFast, ManyTargetsInOneSweepEachEqualTheReference) {
+  const TBitmap source = Noise(53, 37, 11);
+  struct TCase {
+    TSize A;
+    TFilterFunction KernelA;
+    TSize B;
+    TFilterFunction KernelB;
+  };
+  const TCase cases[] = {{{20, 14}, Lanczos3Filter, {7, 5}, Lanczos3Filter},
+                         {{53, 37}, SplineFilter, {1, 1}, BoxFilter},
+                         {{90, 11}, MitchellFilter, {13, 60}, HermiteFilter},
+                         {{9, 9}, TriangleFilter, {0, 4}, BellFilter},
+                         {{31, 2}, Lanczos3Filter, {31, 2}, Lanczos3Filter}};
+  for (const TCase& c : cases) {
+    TBitmap expectedA, expectedB;
+    ResampleReference(source, expectedA, c.A.W, c.A.H, c.KernelA, 3.0f);
+    ResampleReference(source, expectedB, c.B.W, c.B.H, c.KernelB, 3.0f);
+    for (const TResampleCode code : Codes()) {
+      for (const int threads : {1, 2, 3}) {
+        TBitmap a, b = Noise(3, 3, 2);
+        const TResampleTarget targets[] = {{&a, c.A.W, c.A.H, c.KernelA}, {&b, c.B.W, c.B.H, c.KernelB}};
+        ResampleFastMany(source, targets, 3.0f, threads, code);
+        EXPECT_EQ(a.Width(), expectedA.Width());
+        EXPECT_EQ(b.Height(), expectedB.Height());
+        EXPECT_EQ(PixelBytes(a), PixelBytes(expectedA)) << c.A.W << "x" << c.A.H << " " << NameOf(code) << threads;
+        EXPECT_EQ(PixelBytes(b), PixelBytes(expectedB)) << c.B.W << "x" << c.B.H << " " << NameOf(code) << threads;
+      }
+    }
+  }
+  TBitmap self = source, other, expectedSelf, expectedOther;
+  ResampleReference(source, expectedSelf, 12, 8, Lanczos3Filter, 3.0f);
+  ResampleReference(source, expectedOther, 5, 30, SplineFilter, 3.0f);
+  const TResampleTarget targets[] = {{&other, 5, 30, SplineFilter}, {&self, 12, 8, Lanczos3Filter}};
+  ResampleFastMany(self, targets, 3.0f, 2);
+  EXPECT_EQ(PixelBytes(self), PixelBytes(expectedSelf));
+  EXPECT_EQ(PixelBytes(other), PixelBytes(expectedOther));
+}
+
 TEST(ResampleFast, ResampleGivesTheReferenceBytes) {
   const TBitmap source = Noise(45, 33, 5);
   for (const TFilterKernel& kernel : kFilterKernels) {
