@@ -1,4 +1,5 @@
-// Pixel buffers are recycled between pictures: a new picture must never show an old one.
+// Pixel buffers are recycled between pictures: a new picture must never show an old one. And the
+// size limit every pixel buffer is checked against, at its edges.
 #include "imaging/bitmap.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "imaging/image_limits.h"
 #include "imaging/jpeg_image.h"
+#include "platform/errors.h"
 #include "platform/large_block.h"
 
 namespace ql {
@@ -63,6 +66,36 @@ TEST(Bitmap, ADecodedJpegDoesNotDependOnWhatItsMemoryHeld) {
   EXPECT_TRUE(std::equal(first.ScanLine(0), first.ScanLine(0) + first.RowStride() * 1000, second.ScanLine(0)));
   EXPECT_FALSE(AllBytesAre(second, 255));
   ReleaseKeptBlocks();
+}
+
+// Exactly at each limit a size is taken; one pixel beyond, refused with what it claims, before
+// any memory is taken (a bitmap of that size keeps its old pixels).
+TEST(ImageLimits, EachLimitIsInclusiveAndTheProductIsTakenIn64Bits) {
+  const struct {
+    std::int64_t W, H;
+    bool Taken;
+  } cases[] = {{16385, 10922, true},  // 178,956,970 pixels: the most there may be
+               {16386, 10922, false}, {65500, 1, true},       {1, 65500, true},  {65500, 2732, true},
+               {0, 0, true},          {65501, 1, false},      {1, 65501, false}, {65500, 2733, false},
+               {65536, 65536, false}, {4294967296, 1, false}, {-1, 5, false}};
+  for (const auto& c : cases) {
+    bool taken = true;
+    try {
+      CheckImageSize(c.W, c.H);
+    } catch (const TError& e) {
+      taken = false;
+      if (c.W >= 0) {
+        EXPECT_NE(std::string(e.what()).find(std::to_string(c.W) + " × " + std::to_string(c.H)), std::string::npos)
+            << e.what();
+      }
+    }
+    EXPECT_EQ(taken, c.Taken) << c.W << " x " << c.H;
+  }
+  // A bitmap asked for a size beyond the limit keeps what it had.
+  TBitmap b;
+  b.SetSize(2, 2);
+  EXPECT_THROW(b.SetSize(65500, 2733), TError);
+  EXPECT_EQ(b.Width(), 2);
 }
 
 }  // namespace
