@@ -47,18 +47,13 @@ for i in 0 1 2; do
 done
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# Our CLI over one folder, EXIF on, both outputs at quality 85: the best of two runs in ms.
+# One CLI run over a folder, EXIF on, both outputs at quality 85, in ms.
 ours_ms() {
-  best=""
-  for _ in 1 2; do
-    rm -rf "$work/out"
-    start=$(now_ms)
-    "$cli" -y -i "$1" -o "$work/out" --max-width 800 --max-height 600 --thumb-size 140 --quality 85 \
-      --thumb-quality 85 --filter 5 >"$work/cli.log" 2>&1
-    ms=$(( $(now_ms) - start ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-  done
-  echo "$best"
+  rm -rf "$work/out"
+  start=$(now_ms)
+  "$cli" -y -i "$1" -o "$work/out" --max-width 800 --max-height 600 --thumb-size 140 --quality 85 \
+    --thumb-quality 85 --filter 5 >"$work/cli.log" 2>&1
+  echo $(( $(now_ms) - start ))
 }
 imagemagick_ms() {
   mkdir -p "$work/im"
@@ -69,11 +64,18 @@ imagemagick_ms() {
   echo $(( $(now_ms) - start ))
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 
+# Decoding alone and our run take turns, three times, and each keeps its best, so that a slow
+# spell of a shared machine does not fall on one of them only.
 for set in 12mp 24mp; do
   files=$(ls "$work/$set"/*.jpg | wc -l)
-  dec=$("$decode" "$work/$set"/*.jpg)
-  ours=$(awk -v t="$(ours_ms "$work/$set")" -v n="$files" 'BEGIN { printf "%.1f", t / n }')
+  dec=""
+  ours=""
+  for _ in 1 2 3; do
+    dec=$(min "$dec" "$("$decode" "$work/$set"/*.jpg)")
+    ours=$(min "$ours" "$(awk -v t="$(ours_ms "$work/$set")" -v n="$files" 'BEGIN { printf "%.1f", t / n }')")
+  done
   im=$(awk -v t="$(imagemagick_ms "$work/$set")" -v n="$files" 'BEGIN { printf "%.1f", t / n }')
   echo "== $set, $files photos, ms per image"
   echo "decode only:  $dec"
