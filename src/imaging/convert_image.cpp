@@ -133,7 +133,7 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
   Dispatch(ctx);
 
   NamingFile(destPath, [&] {
-    jpeg.Assign(output);
+    jpeg.Assign(std::move(output));
     jpeg.SetCompressionQuality(quality);
     if (ctx.UseExif && !thumbnail && ctx.ExifData.ProcessFile(sourcePath)) {
       ctx.ExifData.ReadExifInfo(sourcePath);  // read again as the carry-over expects; the answer is not needed

@@ -1,6 +1,7 @@
 #include "imaging/jpeg_image.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "imaging/jpeg_codec.h"
 #include "platform/atomic_write.h"
@@ -21,8 +22,10 @@ void TJPEGImage::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   hasPixels_ = false;
 }
 
-void TJPEGImage::Assign(const TBitmap& bitmap) {
-  pixels_ = bitmap;
+void TJPEGImage::Assign(const TBitmap& bitmap) { Assign(TBitmap(bitmap)); }
+
+void TJPEGImage::Assign(TBitmap&& bitmap) {
+  pixels_ = std::move(bitmap);
   hasPixels_ = true;
   encoded_.clear();
 }

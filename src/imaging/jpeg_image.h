@@ -31,6 +31,7 @@ class TJPEGImage : public IEncodedImage {
 
   // Keeps a copy of the pixels and drops the encoded bytes held.
   void Assign(const TBitmap& bitmap);
+  void Assign(TBitmap&& bitmap);  // takes the pixels over instead of copying them
 
   // 1 to 100 (values outside are clamped); applies at the next encoding.
   int CompressionQuality() const { return quality_; }

@@ -13,25 +13,27 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kLarge = 2 * kHugePage;  // from here on a block is worth huge pages
 
-// Freed large blocks waiting for a request of their size. Two are enough for a run: the source
-// pixels of one photo and the intermediate image of its resized copy.
+// Freed large blocks waiting for a request of their size. A run frees per photo its source
+// pixels and the intermediate image of its resized copy, and, for large copies, the copy and the
+// encoder's copy of it.
 struct TKeptBlock {
   void* Block = nullptr;
   std::size_t Bytes = 0;  // rounded to whole huge pages
 };
 std::mutex keptMutex;
-std::array<TKeptBlock, 2> kept;
+std::array<TKeptBlock, 4> kept;
 
 std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-// A kept block of `rounded` bytes or up to an eighth more, taken out of the list; or nullptr,
-// after every kept block has been returned to the system.
+// A kept block of exactly `rounded` bytes, taken out of the list; or nullptr, after every kept
+// block has been returned to the system. (A larger block would be kept again under the smaller
+// size when freed, and its true size lost.)
 void* TakeKept(std::size_t rounded) {
   std::array<void*, kept.size()> release{};
   {
     const std::lock_guard<std::mutex> lock(keptMutex);
     for (TKeptBlock& k : kept) {
-      if (k.Block != nullptr && k.Bytes >= rounded && k.Bytes - rounded <= rounded / 8) {
+      if (k.Block != nullptr && k.Bytes == rounded) {
         void* block = k.Block;
         k = TKeptBlock();
         return block;

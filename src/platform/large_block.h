@@ -2,10 +2,10 @@
 // offered to the kernel for huge pages, so that its first touch takes a few page faults instead
 // of thousands (on a virtual machine these faults cost about as much as decoding the photo).
 //
-// A freed large block is kept for the next request of about its size instead of going back to
-// the system: a gallery run decodes photo after photo of one size, and a fresh block would cost
-// the kernel the zeroing of every page again. A request that no kept block fits first returns
-// every kept block to the system, so keeping never adds to the memory a run needs at its peak.
+// A freed large block is kept for the next request of its size instead of going back to the
+// system: a gallery run decodes photo after photo of one size, and a fresh block would cost the
+// kernel the zeroing of every page again. A large request that no kept block fits first returns
+// every kept block to the system, so kept blocks do not pile up beside new ones of other sizes.
 #pragma once
 
 #include <cstddef>

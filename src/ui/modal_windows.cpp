@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "imaging/image_limits.h"
 #include "platform/errors.h"
-#include "platform/file_system.h"
 #include "platform/window_services.h"
 #include "ui/system_colours.h"
 #include "ui/ui_text.h"
@@ -78,19 +80,29 @@ void AddPicturePreview(QFileDialog& dialog) {
 }  // namespace
 
 QPixmap PreviewPicture(const QString& path, const QSize& box) {
-  // Only a regular file: opening a FIFO would wait for a writer and freeze the window.
-  if (!RegularFileExists(QFile::encodeName(path).toStdString())) return {};
-  QImageReader reader(path);
+  // Only a regular file, and checked on the open file: opening a FIFO without O_NONBLOCK would
+  // wait for a writer and freeze the window.
+  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {};
+  struct stat st {};
+  QFile file;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    close(fd);
+    return {};
+  }
+  QImageReader reader(&file);
   const QSize size = reader.size();
-  if (!size.isValid()) return {};
+  if (!size.isValid() || size.isEmpty()) return {};
   try {
     CheckImageSize(size.width(), size.height());  // what it claims, before any pixel is decoded
   } catch (const TError&) {
     return {};
   }
+  // Decoded straight to the preview's size where the format can (JPEG scales while decoding).
+  reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
   const QImage picture = reader.read();
-  if (picture.isNull()) return {};
-  return QPixmap::fromImage(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
 }
 
 std::optional<QString> AskOpenFileName(QWidget* parent, const QString& caption, const QString& directory,

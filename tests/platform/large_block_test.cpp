@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 #include <cstring>
 
 namespace ql {
@@ -22,14 +24,13 @@ TEST_F(LargeBlock, AFreedBlockServesTheNextRequestOfItsSizeOnly) {
   FreeBlock(first, 36 * kMiB);
   EXPECT_EQ(KeptBlockBytes(), 36 * kMiB);
 
-  // A little smaller still fits the kept block; the block is handed out, not copied.
+  // A request of the same size in whole 2 MiB pages takes the kept block itself.
   void* again = AllocateBlock(35 * kMiB);
   EXPECT_EQ(again, first);
   EXPECT_EQ(KeptBlockBytes(), 0u);
   FreeBlock(again, 35 * kMiB);
 
-  // A request that no kept block fits returns them all before it takes new memory, so keeping
-  // never raises the peak; a request far smaller than a kept block does not take it either.
+  // A request of another size returns every kept block before it takes new memory.
   void* other = AllocateBlock(8 * kMiB);
   EXPECT_EQ(KeptBlockBytes(), 0u);
   std::memset(other, 1, 8 * kMiB);
@@ -39,19 +40,21 @@ TEST_F(LargeBlock, AFreedBlockServesTheNextRequestOfItsSizeOnly) {
   EXPECT_EQ(KeptBlockBytes(), 0u);
 }
 
-TEST_F(LargeBlock, AtMostTwoBlocksAreKeptAndSmallOnesNever) {
-  void* blocks[3];
+TEST_F(LargeBlock, AtMostFourBlocksAreKeptAndSmallOnesNever) {
+  void* blocks[5];
   for (void*& b : blocks) b = AllocateBlock(6 * kMiB);
   void* small = AllocateBlock(1000);
   FreeBlock(small, 1000);
   EXPECT_EQ(KeptBlockBytes(), 0u);
   for (void* b : blocks) FreeBlock(b, 6 * kMiB);
-  EXPECT_EQ(KeptBlockBytes(), 12 * kMiB);  // the oldest went back to the system
-  void* a = AllocateBlock(6 * kMiB);
-  void* b = AllocateBlock(6 * kMiB);
-  EXPECT_TRUE((a == blocks[1] && b == blocks[2]) || (a == blocks[2] && b == blocks[1]));
-  FreeBlock(a, 6 * kMiB);
-  FreeBlock(b, 6 * kMiB);
+  EXPECT_EQ(KeptBlockBytes(), 24 * kMiB);  // the oldest went back to the system
+  std::vector<void*> again;
+  for (int i = 0; i < 4; ++i) again.push_back(AllocateBlock(6 * kMiB));
+  std::sort(again.begin(), again.end());
+  std::vector<void*> newest(blocks + 1, blocks + 5);
+  std::sort(newest.begin(), newest.end());
+  EXPECT_EQ(again, newest);
+  for (void* b : again) FreeBlock(b, 6 * kMiB);
 }
 
 }  // namespace
