@@ -15,7 +15,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildBmp(const TBmpSpec& s) {
+std::vector<std::uint8_t> BuildBmp(const TBmpLayout& s) {
   std::vector<std::uint8_t> header;
   Put32(header, s.HeaderSize);
   if (s.HeaderSize == 12) {

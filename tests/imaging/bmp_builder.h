@@ -9,7 +9,7 @@
 
 namespace ql::test {
 
-struct TBmpSpec {
+struct TBmpLayout {
   std::int32_t Width = 1;
   std::int32_t Height = 1;   // negative: top-down
   std::uint16_t BitCount = 24;
@@ -23,6 +23,6 @@ struct TBmpSpec {
   std::vector<std::uint8_t> Pixels;  // as stored: rows padded to 4 bytes, or RLE data
 };
 
-std::vector<std::uint8_t> BuildBmp(const TBmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const TBmpLayout& desc);
 
 }  // namespace ql::test

@@ -22,7 +22,7 @@ namespace {
 using test::BuildBmp;
 using test::PixelAt;
 using test::ReadBytes;
-using test::TBmpSpec;
+using test::TBmpLayout;
 using test::TRgb;
 
 std::string SuiteFile(const std::string& name) { return test::DataFile("imaging/bmpsuite/" + name); }
@@ -156,7 +156,7 @@ TEST(BmpLoader, FileCutShortKeepsTheRowsItHoldsAndLeavesTheRestBlack) {
 const TRgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kDark{10, 20, 30}, kBlack{};
 
 TEST(BmpLoader, Rle8RunsLiteralsDeltasLineEndsAndClipping) {
-  TBmpSpec s;
+  TBmpLayout s;
   s.Width = 4;
   s.Height = 3;
   s.BitCount = 8;
@@ -180,7 +180,7 @@ TEST(BmpLoader, Rle8RunsLiteralsDeltasLineEndsAndClipping) {
 }
 
 TEST(BmpLoader, Rle4RunsAlternateNibblesAndLiteralsArePadded) {
-  TBmpSpec s;
+  TBmpLayout s;
   s.Width = 4;
   s.Height = 2;
   s.BitCount = 4;
@@ -203,7 +203,7 @@ TEST(BmpLoader, ChannelsOfFewerThanEightBitsAreScaledToTheNearest) {
   // green 1 -> 4 (4.05), 32 -> 130 (129.5); blue 15 -> 123 (123.4).
   auto px = [](unsigned r, unsigned g, unsigned b) { return static_cast<std::uint16_t>(r << 11 | g << 5 | b); };
   const std::uint16_t values[] = {px(1, 1, 15), px(16, 32, 0), px(31, 63, 31), 0};
-  TBmpSpec s;
+  TBmpLayout s;
   s.Width = 3;
   s.BitCount = 16;
   s.Compression = 3;
@@ -218,7 +218,7 @@ TEST(BmpLoader, ChannelsOfFewerThanEightBitsAreScaledToTheNearest) {
   EXPECT_EQ(PixelAt(b, 2, 0), (TRgb{255, 255, 255}));
 
   // 32 bits with 10-bit fields (2-10-10-10): 1023 -> 255, 512 -> 128 (127.6), 2 -> 0 (0.5 -> 0.4985).
-  TBmpSpec t;
+  TBmpLayout t;
   t.Width = 1;
   t.BitCount = 32;
   t.Compression = 3;
@@ -231,7 +231,7 @@ TEST(BmpLoader, ChannelsOfFewerThanEightBitsAreScaledToTheNearest) {
 }
 
 TEST(BmpLoader, PaletteIndexBeyondThePaletteIsBlack) {
-  TBmpSpec s;
+  TBmpLayout s;
   s.Width = 4;
   s.BitCount = 8;
   s.Palette = {kRed, kGreen};
@@ -244,7 +244,7 @@ TEST(BmpLoader, PaletteIndexBeyondThePaletteIsBlack) {
 }
 
 TEST(BmpLoader, RowOrderBottomUpAndTopDown) {
-  TBmpSpec s;
+  TBmpLayout s;
   s.Width = 1;
   s.Height = 2;
   s.Pixels = {0, 0, 255, 0, 0, 255, 0, 0};  // first stored row red, second green (B, G, R + pad)
@@ -255,7 +255,7 @@ TEST(BmpLoader, RowOrderBottomUpAndTopDown) {
 
 TEST(BmpLoader, HeadersThatMakeNoSenseAreRefused) {
   auto base = [] {
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 2;
     s.Height = 2;
     s.BitCount = 8;
@@ -265,32 +265,34 @@ TEST(BmpLoader, HeadersThatMakeNoSenseAreRefused) {
   };
   struct TCase {
     const char* Name;
-    std::function<void(TBmpSpec&)> Change;
+    std::function<void(TBmpLayout&)> Change;
   };
   const TCase cases[] = {
-      {"header size 64 (OS/2 2.x)", [](TBmpSpec& s) { s.HeaderSize = 64; }},
-      {"header size 16", [](TBmpSpec& s) { s.HeaderSize = 16; }},
-      {"planes 0", [](TBmpSpec& s) { s.Planes = 0; }},
-      {"planes 2", [](TBmpSpec& s) { s.Planes = 2; }},
-      {"2 bits", [](TBmpSpec& s) { s.BitCount = 2; }},
-      {"0 bits", [](TBmpSpec& s) { s.BitCount = 0; }},
-      {"64 bits", [](TBmpSpec& s) { s.BitCount = 64; }},
-      {"JPEG compression", [](TBmpSpec& s) { s.Compression = 4; }},
-      {"PNG compression", [](TBmpSpec& s) { s.Compression = 5; }},
-      {"RLE8 at 4 bits", [](TBmpSpec& s) { s.Compression = 1, s.BitCount = 4; }},
-      {"RLE4 at 8 bits", [](TBmpSpec& s) { s.Compression = 2; }},
-      {"bit fields at 24 bits", [](TBmpSpec& s) { s.Compression = 3, s.BitCount = 24, s.Masks = {0xFF, 0xFF00, 0xFF0000}; }},
-      {"a mask of 0", [](TBmpSpec& s) { s.Compression = 3, s.BitCount = 16, s.Masks = {0xF800, 0, 0x1F}; }},
-      {"a mask wider than 16 bits", [](TBmpSpec& s) { s.Compression = 3, s.BitCount = 16, s.Masks = {0x1F0000, 0x7E0, 0x1F}; }},
-      {"more colours than 8 bits hold", [](TBmpSpec& s) { s.ColorsUsed = 257; }},
-      {"width 0", [](TBmpSpec& s) { s.Width = 0; }},
-      {"negative width", [](TBmpSpec& s) { s.Width = -2; }},
-      {"height 0", [](TBmpSpec& s) { s.Height = 0; }},
-      {"top-down RLE", [](TBmpSpec& s) { s.Compression = 1, s.Height = -2; }},
-      {"pixels inside the headers", [](TBmpSpec& s) { s.PixelOffset = 20; }},
+      {"header size 64 (OS/2 2.x)", [](TBmpLayout& s) { s.HeaderSize = 64; }},
+      {"header size 16", [](TBmpLayout& s) { s.HeaderSize = 16; }},
+      {"planes 0", [](TBmpLayout& s) { s.Planes = 0; }},
+      {"planes 2", [](TBmpLayout& s) { s.Planes = 2; }},
+      {"2 bits", [](TBmpLayout& s) { s.BitCount = 2; }},
+      {"0 bits", [](TBmpLayout& s) { s.BitCount = 0; }},
+      {"64 bits", [](TBmpLayout& s) { s.BitCount = 64; }},
+      {"JPEG compression", [](TBmpLayout& s) { s.Compression = 4; }},
+      {"PNG compression", [](TBmpLayout& s) { s.Compression = 5; }},
+      {"RLE8 at 4 bits", [](TBmpLayout& s) { s.Compression = 1, s.BitCount = 4; }},
+      {"RLE4 at 8 bits", [](TBmpLayout& s) { s.Compression = 2; }},
+      {"bit fields at 24 bits",
+       [](TBmpLayout& s) { s.Compression = 3, s.BitCount = 24, s.Masks = {0xFF, 0xFF00, 0xFF0000}; }},
+      {"a mask of 0", [](TBmpLayout& s) { s.Compression = 3, s.BitCount = 16, s.Masks = {0xF800, 0, 0x1F}; }},
+      {"a mask wider than 16 bits",
+       [](TBmpLayout& s) { s.Compression = 3, s.BitCount = 16, s.Masks = {0x1F0000, 0x7E0, 0x1F}; }},
+      {"more colours than 8 bits hold", [](TBmpLayout& s) { s.ColorsUsed = 257; }},
+      {"width 0", [](TBmpLayout& s) { s.Width = 0; }},
+      {"negative width", [](TBmpLayout& s) { s.Width = -2; }},
+      {"height 0", [](TBmpLayout& s) { s.Height = 0; }},
+      {"top-down RLE", [](TBmpLayout& s) { s.Compression = 1, s.Height = -2; }},
+      {"pixels inside the headers", [](TBmpLayout& s) { s.PixelOffset = 20; }},
   };
   for (const TCase& c : cases) {
-    TBmpSpec s = base();
+    TBmpLayout s = base();
     c.Change(s);
     try {
       Load(BuildBmp(s));
@@ -316,7 +318,7 @@ TEST(BmpLoader, ClaimedSizesBeyondTheLimitAreRefusedBeforeAllocating) {
   const TCase cases[] = {{70000, 10, "70000 × 10"}, {20000, 20000, "20000 × 20000"}, {10, -65501, "10 × 65501"},
                            {2, INT_MIN, "2 × 2147483648"}};
   for (const TCase& c : cases) {
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = c.W;
     s.Height = c.H;
     try {

@@ -42,7 +42,7 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 }
 
 std::vector<std::uint8_t> Bmp24(const TBitmap& b) {
-  test::TBmpSpec s;
+  test::TBmpLayout s;
   s.Width = b.Width();
   s.Height = -b.Height();  // top-down, rows as they are
   const int stride = (b.Width() * 3 + 3) / 4 * 4;
@@ -212,7 +212,7 @@ std::vector<std::uint8_t> FrameHeaderOnly(int width, int height) {
 }
 
 TEST(ConvertImage, BombsAreRefusedNamingTheFileAndWhatItClaims) {
-  test::TBmpSpec hugeBmp;
+  test::TBmpLayout hugeBmp;
   hugeBmp.Width = hugeBmp.Height = 20000;  // 400 million pixels in a file of 54 bytes
   test::TTestJpeg manyScans;
   manyScans.Width = manyScans.Height = 16;

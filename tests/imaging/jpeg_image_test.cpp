@@ -192,14 +192,14 @@ TEST(JpegImage, CameraFilesDecodeToTheIndependentReference) {
 }
 
 TEST(JpegImage, GrayscaleDecodesToGreyRgb) {
-  test::TTestJpeg spec;
-  spec.Width = spec.Height = 16;
-  spec.Components = 1;
-  spec.InColorSpace = spec.ColorSpace = JCS_GRAYSCALE;
+  test::TTestJpeg desc;
+  desc.Width = desc.Height = 16;
+  desc.Components = 1;
+  desc.InColorSpace = desc.ColorSpace = JCS_GRAYSCALE;
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) spec.Samples.push_back(x < 8 ? 40 : 200);
+    for (int x = 0; x < 16; ++x) desc.Samples.push_back(x < 8 ? 40 : 200);
   }
-  const TBitmap b = Decode(test::EncodeTestJpeg(spec));
+  const TBitmap b = Decode(test::EncodeTestJpeg(desc));
   for (const auto& [x, want] : {std::pair{3, 40}, std::pair{12, 200}}) {
     const TRgb c = PixelAt(b, x, 8);
     EXPECT_EQ(c.R, c.G);
@@ -224,20 +224,20 @@ TEST(JpegImage, CmykAndYcckDecodeToRgb) {
   };
   const TCase cases[] = {{"CMYK, Adobe", JCS_CMYK, true}, {"YCCK, Adobe", JCS_YCCK, true}, {"CMYK, plain", JCS_CMYK, false}};
   for (const TCase& c : cases) {
-    test::TTestJpeg spec;
-    spec.Width = spec.Height = 32;
-    spec.Components = 4;
-    spec.InColorSpace = JCS_CMYK;
-    spec.ColorSpace = c.ColorSpace;
-    spec.Adobe = c.Adobe;
+    test::TTestJpeg desc;
+    desc.Width = desc.Height = 32;
+    desc.Components = 4;
+    desc.InColorSpace = JCS_CMYK;
+    desc.ColorSpace = c.ColorSpace;
+    desc.Adobe = c.Adobe;
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
         for (const int v : cmykOf(patches[(y / 16) * 2 + x / 16])) {
-          spec.Samples.push_back(static_cast<std::uint8_t>(c.Adobe ? 255 - v : v));
+          desc.Samples.push_back(static_cast<std::uint8_t>(c.Adobe ? 255 - v : v));
         }
       }
     }
-    const TBitmap b = Decode(test::EncodeTestJpeg(spec));
+    const TBitmap b = Decode(test::EncodeTestJpeg(desc));
     for (int p = 0; p < 4; ++p) {
       const TRgb got = PixelAt(b, (p % 2) * 16 + 8, (p / 2) * 16 + 8);
       EXPECT_NEAR(got.R, patches[p].R, 4) << c.Name << " patch " << p;
@@ -247,30 +247,30 @@ TEST(JpegImage, CmykAndYcckDecodeToRgb) {
   }
 }
 
-test::TTestJpeg ProgressiveSpec(int scans, int size = 16) {
-  test::TTestJpeg spec;
-  spec.Width = spec.Height = size;
-  spec.Components = 3;
-  spec.InColorSpace = spec.ColorSpace = JCS_RGB;
-  spec.ColorSpace = JCS_YCbCr;
-  spec.Quality = 90;
-  spec.Scans = scans;
-  spec.Samples = test::PixelBytes(Smooth(size, size));
-  return spec;
+test::TTestJpeg ProgressiveJpeg(int scans, int size = 16) {
+  test::TTestJpeg desc;
+  desc.Width = desc.Height = size;
+  desc.Components = 3;
+  desc.InColorSpace = desc.ColorSpace = JCS_RGB;
+  desc.ColorSpace = JCS_YCbCr;
+  desc.Quality = 90;
+  desc.Scans = scans;
+  desc.Samples = test::PixelBytes(Smooth(size, size));
+  return desc;
 }
 
 TEST(JpegImage, ProgressiveFilesOfUpTo100ScansDecodeAndLongerOnesAreRefused) {
   for (const int scans : {10, 64, 100}) {
-    EXPECT_EQ(DecodeError(test::EncodeTestJpeg(ProgressiveSpec(scans))), "") << scans;
+    EXPECT_EQ(DecodeError(test::EncodeTestJpeg(ProgressiveJpeg(scans))), "") << scans;
   }
   for (const int scans : {101, 190}) {
-    EXPECT_EQ(DecodeError(test::EncodeTestJpeg(ProgressiveSpec(scans))), "JPEG error: more than 100 scans") << scans;
+    EXPECT_EQ(DecodeError(test::EncodeTestJpeg(ProgressiveJpeg(scans))), "JPEG error: more than 100 scans") << scans;
   }
 }
 
 TEST(JpegImage, DecoderMemoryIsLimited) {
   // A progressive image keeps all its coefficients: 512 × 512 at 4:2:0 needs about 0.8 MB.
-  const std::vector<std::uint8_t> bytes = test::EncodeTestJpeg(ProgressiveSpec(10, 512));
+  const std::vector<std::uint8_t> bytes = test::EncodeTestJpeg(ProgressiveJpeg(10, 512));
   TBitmap b;
   EXPECT_NO_THROW(DecodeJpeg(bytes, b, 100, 8L << 20));
   try {
@@ -388,7 +388,7 @@ TEST(JpegFile, DecodesAsTheFilesBytesDecodeInMemory) {
   for (const char* name : {"Canon EOS D60.jpg", "Casio EX-S1.jpg", "Issue 609.jpg"}) {
     files.push_back(test::ReadBytes(test::DataFile(std::string("imaging/jpeg-real/") + name)));
   }
-  files.push_back(test::EncodeTestJpeg(ProgressiveSpec(12, 96)));
+  files.push_back(test::EncodeTestJpeg(ProgressiveJpeg(12, 96)));
   const std::vector<std::uint8_t> whole = files[0];
   for (const std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{300}, whole.size() / 2, whole.size() - 1}) {
     files.emplace_back(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));

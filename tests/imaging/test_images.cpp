@@ -97,7 +97,7 @@ TBitmap ReadPpm(const std::string& path) {
   });
 }
 
-std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& spec) {
+std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& desc) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);  // test inputs are valid; a libjpeg error ends the test program
@@ -105,19 +105,19 @@ std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(spec.Width);
-  cinfo.image_height = static_cast<JDIMENSION>(spec.Height);
-  cinfo.input_components = spec.Components;
-  cinfo.in_color_space = static_cast<J_COLOR_SPACE>(spec.InColorSpace);
+  cinfo.image_width = static_cast<JDIMENSION>(desc.Width);
+  cinfo.image_height = static_cast<JDIMENSION>(desc.Height);
+  cinfo.input_components = desc.Components;
+  cinfo.in_color_space = static_cast<J_COLOR_SPACE>(desc.InColorSpace);
   jpeg_set_defaults(&cinfo);
-  jpeg_set_colorspace(&cinfo, static_cast<J_COLOR_SPACE>(spec.ColorSpace));
-  cinfo.write_Adobe_marker = spec.Adobe ? TRUE : FALSE;
-  jpeg_set_quality(&cinfo, spec.Quality, TRUE);
+  jpeg_set_colorspace(&cinfo, static_cast<J_COLOR_SPACE>(desc.ColorSpace));
+  cinfo.write_Adobe_marker = desc.Adobe ? TRUE : FALSE;
+  jpeg_set_quality(&cinfo, desc.Quality, TRUE);
 
   // A progressive script of one DC scan for all components, then AC scans of one coefficient
   // band each, round-robin over the components, until `Scans` scans are written.
   std::vector<jpeg_scan_info> script;
-  if (spec.Scans > 0) {
+  if (desc.Scans > 0) {
     const int n = cinfo.num_components;
     jpeg_scan_info dc{};
     dc.comps_in_scan = n;
@@ -125,11 +125,11 @@ std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& spec) {
     dc.Ss = 0;
     dc.Se = 0;
     script.push_back(dc);
-    const int bands = spec.Scans - 1;
+    const int bands = desc.Scans - 1;
     // Split 1..63 into `perComponent` bands for every component.
     const int perComponent = (bands + n - 1) / n;
-    for (int c = 0; c < n && static_cast<int>(script.size()) < spec.Scans; ++c) {
-      for (int b = 0; b < perComponent && static_cast<int>(script.size()) < spec.Scans; ++b) {
+    for (int c = 0; c < n && static_cast<int>(script.size()) < desc.Scans; ++c) {
+      for (int b = 0; b < perComponent && static_cast<int>(script.size()) < desc.Scans; ++b) {
         jpeg_scan_info ac{};
         ac.comps_in_scan = 1;
         ac.component_index[0] = c;
@@ -143,9 +143,9 @@ std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& spec) {
   }
 
   jpeg_start_compress(&cinfo, TRUE);
-  const int rowBytes = spec.Width * spec.Components;
+  const int rowBytes = desc.Width * desc.Components;
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(spec.Samples.data() + cinfo.next_scanline * rowBytes);
+    JSAMPROW row = const_cast<JSAMPROW>(desc.Samples.data() + cinfo.next_scanline * rowBytes);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

@@ -46,6 +46,6 @@ struct TTestJpeg {
   int Scans = 0;
   std::vector<std::uint8_t> Samples;  // Width × Height × Components
 };
-std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& spec);
+std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& desc);
 
 }  // namespace ql::test
