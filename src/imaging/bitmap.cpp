@@ -17,8 +17,8 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::SetSizeForOverwrite(int width, int height) {
   CheckImageSize(width, height);
   // The allocator leaves new elements uninitialised.
-  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels(static_cast<std::size_t>(width) *
-                                                                       static_cast<std::size_t>(height) * kBytesPerPixel);
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel;
+  std::vector<std::uint8_t, TLargeBlockAllocator<std::uint8_t>> pixels(bytes);
   pixels_.swap(pixels);
   width_ = width;
   height_ = height;

@@ -129,7 +129,8 @@ void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const s
   TFilterFunction kernel = nullptr;
   NamingFile(sourcePath, [&] { kernel = FilterByIndex(filterIndex); });
   Dispatch(ctx);
-  NamingFile(sourcePath, [&] { ResampleSource(ctx, sourcePath, source, kept != nullptr, thumbnail, fit, kernel, output); });
+  NamingFile(sourcePath,
+             [&] { ResampleSource(ctx, sourcePath, source, kept != nullptr, thumbnail, fit, kernel, output); });
   Dispatch(ctx);
 
   NamingFile(destPath, [&] {

@@ -126,41 +126,14 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
-namespace {
-
-// Opens a regular file for reading; its size goes to `size`.
-int OpenRegularFile(const std::string& path, std::int64_t& size) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below as not a regular file.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw TFileError(path, ErrnoText(errno));
-  struct stat st {};
-  const int statError = fstat(fd, &st) != 0 ? errno : 0;
-  if (statError != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    throw TFileError(path, statError != 0 ? ErrnoText(statError) : "not a regular file");
-  }
-  size = st.st_size;
-  return fd;
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::int64_t size = 0;
-  const int fd = OpenRegularFile(path, size);
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { close(fd); }
-  } closer{fd};
+  TFileReader reader(path);
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(size));
+  bytes.reserve(static_cast<std::size_t>(reader.Size()));
   std::uint8_t chunk[1 << 16];
   for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw TFileError(path, ErrnoText(errno));
-    }
+    const long got = reader.Read(chunk, sizeof chunk);
+    if (got < 0) throw TFileError(path, reader.ErrorText());
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
@@ -168,8 +141,16 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 TFileReader::TFileReader(const std::string& path) : path_(path) {
-  std::int64_t size = 0;
-  fd_ = OpenRegularFile(path, size);
+  // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below as not a regular file.
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) throw TFileError(path, ErrnoText(errno));
+  struct stat st {};
+  const int statError = fstat(fd_, &st) != 0 ? errno : 0;
+  if (statError != 0 || !S_ISREG(st.st_mode)) {
+    close(fd_);
+    throw TFileError(path, statError != 0 ? ErrnoText(statError) : "not a regular file");
+  }
+  size_ = st.st_size;
 }
 
 TFileReader::~TFileReader() { close(fd_); }

@@ -80,12 +80,14 @@ class TFileReader {
   // read error, whose cause ErrorText() then gives. Raises nothing, so C callbacks may call it.
   long Read(void* buffer, std::size_t size) noexcept;
   const std::string& Path() const { return path_; }
+  std::int64_t Size() const { return size_; }  // when opened
   const std::string& ErrorText() const { return error_; }
 
  private:
   std::string path_;
   std::string error_;
   int fd_ = -1;
+  std::int64_t size_ = 0;
 };
 
 }  // namespace ql

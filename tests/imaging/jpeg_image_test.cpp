@@ -277,7 +277,8 @@ TEST(JpegImage, DecoderMemoryIsLimited) {
     DecodeJpeg(bytes, b, 100, 256L << 10);
     ADD_FAILURE() << "decoded within 256 KB";
   } catch (const TError& e) {
-    EXPECT_EQ(e.what(), "JPEG error #" + std::to_string(JERR_NO_BACKING_STORE) + ": the decoder would need more than 256 KB");
+    EXPECT_EQ(e.what(),
+              "JPEG error #" + std::to_string(JERR_NO_BACKING_STORE) + ": the decoder would need more than 256 KB");
   }
 }
 
