@@ -1,17 +1,14 @@
-// One image of a gallery run: ConvertImage of the 24-megapixel photo into the resized copy
-// (800 × 600 box, Lanczos3, quality 85) and the thumbnail (140 × 140 box, quality 85).
+// One photo of a gallery run: ConvertPhoto of the 24-megapixel photo into the resized copy
+// (800 × 600 box, Lanczos3, quality 85, metadata carried) and the thumbnail (140 × 140 box,
+// quality 85), in one sweep on one thread, as a worker of a run makes them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "bench/bench_photo.h"
-#include "exif/img_data.h"
-#include "imaging/convert_image.h"
-#include "imaging/decoded_source.h"
+#include "imaging/convert_photo.h"
 #include "imaging/filter_kernels.h"
-#include "job/job_context.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -22,24 +19,21 @@ std::string TempFolder() {
   return pattern;
 }
 
-void BM_ConvertImage(benchmark::State& state) {
-  const std::string photo = ql::bench::BenchPhotoPath();
-  const std::string sourceDir(ql::ExtractFileName(photo) == photo ? "." : photo.substr(0, photo.rfind('/')));
-  const std::string sourceName(ql::ExtractFileName(photo));
+void BM_ConvertPhoto(benchmark::State& state) {
   const std::string destDir = TempFolder();
-  const ql::TGalleryOptions options;
-  ql::TimgData exif;
-  const std::string none;
-  ql::TDecodedSource decoded;  // shared by the two conversions, as in a run
-  const ql::TJobContext ctx{sourceDir, destDir, options, {}, exif, true, none, none, [] {}, &decoded};
+  const ql::TPhotoRequest request{ql::bench::BenchPhotoPath(),
+                                  {{destDir + "/photo.jpg", 800, 600, ql::kLanczos3FilterIndex, 85, true},
+                                   {destDir + "/t_photo.jpg", 140, 140, ql::kLanczos3FilterIndex, 85, false}}};
+  ql::TConversionWorkspace workspace;  // kept from photo to photo, as by a run's worker
   for (auto _ : state) {
-    ql::ConvertImage(ctx, sourceName, "photo.jpg", 85, 800, 600, ql::kLanczos3FilterIndex, false);
-    ql::ConvertImage(ctx, sourceName, "t_photo.jpg", 85, 140, 140, ql::kLanczos3FilterIndex, true);
+    ql::TPhotoResult result = ql::ConvertPhoto(request, workspace);
+    if (result.Error) state.SkipWithError("the conversion failed");
+    for (ql::TStagedFile& file : result.Files) file.Commit();
   }
   std::remove((destDir + "/photo.jpg").c_str());
   std::remove((destDir + "/t_photo.jpg").c_str());
   std::remove(destDir.c_str());
 }
-BENCHMARK(BM_ConvertImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

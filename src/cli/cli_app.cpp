@@ -35,16 +35,16 @@ void ApplyCommandLine(const TCliOptions& o, TTerminalServices& ui) {
   if (o.PagesOnly) ui.SetCheckBoxCreateNoImagesChecked(true);
   if (o.Quality) ui.SetTrackBarQualityPosition(*o.Quality);
   if (o.ThumbQuality) ui.SetTrackBarThumbQualityPosition(*o.ThumbQuality);
-  if (o.MaxWidth) ui.SetMaskEditMaxWidthText(std::to_string(*o.MaxWidth));
-  if (o.MaxHeight) ui.SetMaskEditMaxHeightText(std::to_string(*o.MaxHeight));
-  if (o.ThumbSize) ui.SetMaskEditUserSizeText(std::to_string(*o.ThumbSize));
+  if (o.MaxWidth) ui.SetMaskEditMaxWidthValue(*o.MaxWidth);
+  if (o.MaxHeight) ui.SetMaskEditMaxHeightValue(*o.MaxHeight);
+  if (o.ThumbSize) ui.SetMaskEditUserSizeValue(*o.ThumbSize);
 }
 
 int Run(const TCliOptions& o, std::ostream& out, std::ostream& err) {
   TTerminalServices ui(o.Yes, o.Open);
   TGalleryJob job(ui);
   ApplyStartUpSettings(job);
-  const std::string notChosen = StringTableText(sNotChosenYet);
+  if (o.Jobs) job.Jobs = *o.Jobs;
 
   if (o.Settings) {
     if (LoadSettingsFile(job, *o.Settings) != 0) {
@@ -57,18 +57,19 @@ int Run(const TCliOptions& o, std::ostream& out, std::ostream& err) {
   if (o.SaveSettings) {
     // What Save Settings writes: the controls copied into the options first.
     CopyControlsToOptions(job);
-    if (SaveSettingsFile(job, *o.SaveSettings) != 0) {
-      err << "quorvalinde-cli: " << *o.SaveSettings << ": " << StringTableText(sCouldNotSave) << '\n';
+    std::string failure;
+    if (SaveSettingsFile(job, *o.SaveSettings, &failure) != 0) {
+      err << "quorvalinde-cli: " << StringTableText(sCouldNotSave) << ' ' << failure << '\n';
       return kExitFailure;
     }
     // With no input folder known (none given, none loaded), saving is all there is to do.
-    if (ui.EditSourceText() == notChosen) return kExitOk;
+    if (ui.EditSourceText().empty()) return kExitOk;
   }
 
   const std::string input = ui.EditSourceText();
   const std::string output = ui.EditDestiText();
-  if (input == notChosen || output == notChosen) {
-    err << "quorvalinde-cli: " << (input == notChosen ? "no input folder" : "no output folder")
+  if (input.empty() || output.empty()) {
+    err << "quorvalinde-cli: " << (input.empty() ? "no input folder" : "no output folder")
         << " given (use -i DIR and -o DIR, or a settings file with both folders)\n"
         << "Try 'quorvalinde-cli --help'.\n";
     return kExitUsage;

@@ -31,6 +31,7 @@ index pages (page1.htm ...) and one page per image (img1.htm ...).
       --max-width N        largest width of a resized copy, 0 to 9999
       --max-height N       largest height of a resized copy, 0 to 9999
       --thumb-size N       largest side of a thumbnail, 0 to 999
+  -j, --jobs N             convert N photos at once, 1 to 256 (default: one per processor)
   -y, --yes                answer OK to the warnings (non-empty output folder, create folder)
       --open               open page1.htm in the default browser at the end
       --save-settings FILE write the effective settings to FILE; a run follows only when an
@@ -112,13 +113,15 @@ TParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--max-width", number(o.MaxWidth, 0, 9999, "--max-width")},
       {"--max-height", number(o.MaxHeight, 0, 9999, "--max-height")},
       {"--thumb-size", number(o.ThumbSize, 0, 999, "--thumb-size")},
+      {"--jobs", number(o.Jobs, 1, 256, "--jobs")},
   };
   const std::map<std::string, bool*> flags = {
       {"--no-exif", &o.NoExif}, {"--pages-only", &o.PagesOnly}, {"--yes", &o.Yes},
       {"--open", &o.Open},      {"--help", &o.Help},            {"--version", &o.Version},
   };
   const std::map<std::string, std::string> shortNames = {
-      {"-i", "--input"}, {"-o", "--output"}, {"-s", "--settings"}, {"-y", "--yes"}, {"-h", "--help"}};
+      {"-i", "--input"}, {"-o", "--output"}, {"-s", "--settings"},
+      {"-y", "--yes"},   {"-h", "--help"},    {"-j", "--jobs"}};
 
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::string arg = args[k];

@@ -17,6 +17,7 @@ struct TCliOptions {
   bool NoExif = false;
   bool PagesOnly = false;
   std::optional<int> Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize;
+  std::optional<int> Jobs;  // photos converted at once
   bool Yes = false;
   bool Open = false;
   bool Help = false;

@@ -2,7 +2,6 @@
 // question on a terminal, progress on standard error, Ctrl-C as Cancel.
 #pragma once
 
-#include <chrono>
 #include <csignal>
 #include <string>
 

@@ -4,9 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace ql {
 
@@ -39,8 +42,7 @@ class TByteStream {
  private:
   bool Refill();
 
-  std::string fileName_;
-  int fd_ = -1;
+  std::unique_ptr<TFileReader> file_;
   std::vector<std::uint8_t> chunk_;
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;

@@ -1,25 +1,23 @@
-// A byte buffer with a byte order: the bounds-checked 16- and 32-bit reads and writes that the
-// EXIF walk and the dimension patch use. Positions are signed 32-bit offsets into the buffer;
-// a position outside it (a negative one included) is never read or written.
+// A view of an EXIF block with its byte order: the bounds-checked 16- and 32-bit reads and writes
+// that the directory walk and the dimension patch use. The bytes belong to the metadata reader's
+// section table; every view of one block is a view of those same bytes. Positions are signed
+// 32-bit offsets into the block; a position outside it (a negative one included) is never read
+// or written.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "platform/byte_reader.h"
 
 namespace ql {
 
 using TByteString = std::vector<std::uint8_t>;
 
-// A read of bytes that do not all lie inside the buffer. The directory walk catches it where it
+// A read of bytes that do not all lie inside the block. The directory walk catches it where it
 // follows a sub-directory pointer, the file reader where it reads one file; nowhere else.
-class TExifReadError : public TError {
- public:
-  TExifReadError(std::int64_t position, std::int64_t count, std::size_t size);
-};
+using TExifReadError = TByteRangeError;
 
 #if defined(__clang__)
 #define QL_UNSIGNED_WRAP_INTENDED __attribute__((no_sanitize("unsigned-integer-overflow")))
@@ -34,32 +32,34 @@ QL_UNSIGNED_WRAP_INTENDED inline std::int32_t WrapAdd(std::int32_t base, std::ui
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + offset);
 }
 
-// True when the n bytes at `position` all lie inside a buffer of `size` bytes.
-inline bool InBounds(std::int64_t position, std::int64_t n, std::size_t size) {
-  return position >= 0 && n >= 0 && position <= static_cast<std::int64_t>(size) &&
-         n <= static_cast<std::int64_t>(size) - position;
-}
-
 class tEndInd {
  public:
   virtual ~tEndInd() = default;
 
-  void SetDataBuff(std::span<const std::uint8_t> bytes) { Buffer.assign(bytes.begin(), bytes.end()); }
-  const TByteString& GetDataBuff() const { return Buffer; }
+  // Views `bytes`, which must outlive the view (or the next SetDataBuff).
+  void SetDataBuff(std::span<std::uint8_t> bytes) { Buffer = bytes; }
+  std::span<const std::uint8_t> GetDataBuff() const { return Buffer; }
 
   // The 2 or 4 bytes at `position` of Buffer in the byte order. Raise TExifReadError when they
   // do not all lie inside Buffer.
-  std::uint16_t Get16u(std::int32_t position) const;
-  std::uint32_t Get32u(std::int32_t position) const;
-  std::int32_t Get32s(std::int32_t position) const;
+  std::uint16_t Get16u(std::int32_t position) const { return Reader().U16(position); }
+  std::uint32_t Get32u(std::int32_t position) const { return Reader().U32(position); }
+  std::int32_t Get32s(std::int32_t position) const { return Reader().I32(position); }
 
   // Write the low 16 bits, or all 32 bits, of `value` at `position` of `bytes` in the byte
   // order. A position outside `bytes` writes nothing and gives false.
-  bool WriteInt16(TByteString& bytes, std::int32_t value, std::int32_t position) const;
-  bool WriteInt32(TByteString& bytes, std::int32_t value, std::int32_t position) const;
+  bool WriteInt16(std::span<std::uint8_t> bytes, std::int32_t value, std::int32_t position) const {
+    return WriteBytes(bytes, position, 2, static_cast<std::uint32_t>(value), Order());
+  }
+  bool WriteInt32(std::span<std::uint8_t> bytes, std::int32_t value, std::int32_t position) const {
+    return WriteBytes(bytes, position, 4, static_cast<std::uint32_t>(value), Order());
+  }
+
+  TByteOrder Order() const { return BigEndian ? TByteOrder::BigEndian : TByteOrder::LittleEndian; }
+  TByteReader Reader() const { return TByteReader(Buffer, Order(), "EXIF block"); }
 
   bool BigEndian = false;  // false: "II", least significant byte first; true: "MM"
-  TByteString Buffer;
+  std::span<std::uint8_t> Buffer;
 };
 
 }  // namespace ql

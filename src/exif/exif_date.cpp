@@ -39,7 +39,7 @@ TDateTime TImageInfo::GetImgDateTime() const {
 }
 
 TDateTime TImageInfo::ExtrDateTime(std::int32_t position) const {
-  const TByteString& bytes = Reader && Reader->ExifSection ? Reader->ExifSection->Bytes : Buffer;
+  const std::span<const std::uint8_t> bytes = Buffer;
   if (position < 0 || static_cast<std::size_t>(position) >= bytes.size()) return 0;
   const std::size_t n = std::min(kDateTextLength, bytes.size() - static_cast<std::size_t>(position));
   return ExifDateToDateTime(std::string_view(reinterpret_cast<const char*>(bytes.data()) + position, n));

@@ -64,7 +64,9 @@ std::int32_t RoundToInt32(double value) {
 void TimgData::ProcessEXIF() {
   if (!ExifSection) return;
   if (!ImageInfo) ImageInfo = std::make_unique<TImageInfo>(*this, BuildCode);
-  const TByteString& bytes = ExifSection->Bytes;
+  TByteString& bytes = ExifSection->Bytes;
+  // The reader and the walk view the section's own bytes: a patch goes where the walk read.
+  SetDataBuff(bytes);
   static constexpr std::uint8_t kValidHeader[5] = {'E', 'x', 'i', 'f', 0};
   if (bytes.size() < 7 || std::memcmp(bytes.data() + 2, kValidHeader, sizeof kValidHeader) != 0) return;
   if (bytes.size() < 10) return;

@@ -47,8 +47,12 @@ std::int32_t TimgData::SaveExif(TByteString& stream) const {
 TByteString TimgData::ComposeExifJpeg(IEncodedImage& image, bool adjustSize) {
   // Encode first: a failing encoder leaves the reader's sections and the disk untouched.
   const std::vector<std::uint8_t> encoded = image.EncodeToMemory();
+  return ComposeExifJpeg(encoded, image.Width(), image.Height(), adjustSize);
+}
+
+TByteString TimgData::ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, bool adjustSize) {
   const std::size_t k = EncodedImageOffset(encoded);
-  if (adjustSize && ImageInfo) ImageInfo->AdjExifSize(image.Height(), image.Width());
+  if (adjustSize && ImageInfo) ImageInfo->AdjExifSize(height, width);
   TByteString out;
   out.reserve(encoded.size() - k + 64 * 1024);
   SaveExif(out);
@@ -69,20 +73,19 @@ void TImageInfo::AdjExifSize(std::int32_t newHeight, std::int32_t newWidth) {
 }
 
 void TImageInfo::PatchDimension(std::int32_t valueField, std::int32_t value) {
-  if (!Reader || !Reader->ExifSection) return;
-  TByteString& bytes = Reader->ExifSection->Bytes;
-  // The entry around its value field: format at valueField - 6, count at valueField - 4.
+  // The entry around its value field, read and written through this walk's view of the block:
+  // format at valueField - 6, count at valueField - 4.
   const std::int64_t entryFormat = static_cast<std::int64_t>(valueField) - 6;
-  if (!InBounds(entryFormat, 6, Reader->Buffer.size())) return;
-  const std::uint16_t format = Reader->Get16u(static_cast<std::int32_t>(entryFormat));
-  const std::uint32_t count = Reader->Get32u(static_cast<std::int32_t>(entryFormat + 2));
+  if (!InBounds(entryFormat, 6, Buffer.size())) return;
+  const std::uint16_t format = Get16u(static_cast<std::int32_t>(entryFormat));
+  const std::uint32_t count = Get32u(static_cast<std::int32_t>(entryFormat + 2));
   // Only a value held in the field itself is replaced: a RATIONAL's field holds an offset, and a
   // BYTE or FLOAT would take the number in the wrong form.
   if (count != 1) return;
   if (format == kFmtShort || format == kFmtSShort) {
-    Reader->WriteInt16(bytes, value, valueField);  // the other two bytes of the field stay
+    WriteInt16(Buffer, value, valueField);  // the other two bytes of the field stay
   } else if (format == kFmtLong || format == kFmtSLong) {
-    Reader->WriteInt32(bytes, value, valueField);
+    WriteInt32(Buffer, value, valueField);
   }
 }
 

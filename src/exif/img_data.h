@@ -74,6 +74,8 @@ class TimgData : public tEndInd {
   void WriteEXIFJpeg(IEncodedImage& image, const std::string& fileName, bool adjustSize);
   // The bytes WriteEXIFJpeg writes.
   TByteString ComposeExifJpeg(IEncodedImage& image, bool adjustSize);
+  // The same for an image already encoded as the JPEG file `encoded` of width × height pixels.
+  TByteString ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, bool adjustSize);
   // Appends the start-of-image and the recorded sections (or a fixed JFIF header) to `stream`;
   // returns the number of bytes appended after the start-of-image.
   std::int32_t SaveExif(TByteString& stream) const;

@@ -6,7 +6,7 @@
 
 #include "exif/img_data.h"
 #include "platform/file_system.h"
-#include "platform/text_encoding.h"
+#include "model/image_kind.h"
 
 namespace ql {
 
@@ -17,11 +17,6 @@ namespace {
 bool IsExifPayload(const tSection& section) {
   static constexpr std::uint8_t kHeader[5] = {'E', 'x', 'i', 'f', 0};
   return section.Bytes.size() >= 7 && std::memcmp(section.Bytes.data() + 2, kHeader, sizeof kHeader) == 0;
-}
-
-bool IsJpegName(const std::string& fileName) {
-  const std::string ext = AsciiLowerCase(ExtractFileExt(fileName));
-  return ext == ".jpg" || ext == ".jpeg" || ext == ".jpe";
 }
 
 }  // namespace
@@ -35,14 +30,14 @@ void TimgData::reset() {
   ExifSection = JfifSection = IptcSection = CommentSection = nullptr;
   ImageInfo.reset();
   BigEndian = false;
-  Buffer.clear();
+  Buffer = {};
 }
 
 bool TimgData::ProcessFile(const std::string& fileName) {
   reset();
   // Not opening anything but a regular file also keeps a FIFO from blocking the walk.
   if (!RegularFileExists(fileName)) return false;
-  if (!IsJpegName(fileName)) return false;
+  if (ImageKindOf(fileName) != TImageKind::Jpeg) return false;
   try {
     return ReadJpegFile(fileName);
   } catch (const TFileError&) {  // the file cannot be opened
@@ -102,8 +97,7 @@ bool TimgData::ReadJpegSections(TByteStream& stream) {
         }
         if (!IsExifPayload(slot)) break;  // an XMP packet or the like fills its slot only
         ExifSection = &slot;
-        ImageInfo = std::make_unique<TImageInfo>(*this, BuildCode);
-        SetDataBuff(slot.Bytes);
+        ImageInfo.reset();
         ProcessEXIF();
         break;
       case kMarkerAPP13:

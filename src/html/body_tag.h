@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 

@@ -1,6 +1,7 @@
 #include "html/gallery_pages.h"
 
 #include "html/body_tag.h"
+#include "html/comment_text.h"
 #include "html/image_pages.h"
 #include "html/index_pages.h"
 #include "html/page_layout.h"
@@ -25,32 +26,26 @@ void SavePage(const std::string& path, const std::vector<std::string>& lines, TP
 
 }  // namespace
 
-int WriteGalleryPages(const TJobContext& ctx, int n, TPageWriteReport* report) {
-  if (n > static_cast<int>(ctx.Images.size())) {
-    throw TError("page writer: " + std::to_string(n) + " images asked for, the image table holds " +
-                 std::to_string(ctx.Images.size()));
-  }
+int WriteGalleryPages(const TPageSet& pages, TPageWriteReport* report) {
   TPageWriteReport local;
   TPageWriteReport& r = report != nullptr ? *report : local;
   r = TPageWriteReport();
+  const int n = static_cast<int>(pages.Images.size());
   if (n <= 0) return 0;
 
-  const TGalleryOptions& options = ctx.Options;
-  const std::span<const TSourceImage> images = ctx.Images.first(static_cast<std::size_t>(n));
-
-  const std::string indexBody = BuildBodyTag(IndexPageLook(options), ctx.BackgroundWebName);
+  const TGalleryOptions& options = pages.Options;
+  const std::string indexBody = BuildBodyTag(IndexPageLook(options), pages.BackgroundWebName);
   const int pageCount = IndexPageCount(n, TCellLayout(options));
   for (int page = 1; page <= pageCount; ++page) {
-    SavePage(JoinPath(ctx.DestDir, IndexPageName(page)), BuildIndexPage(options, images, indexBody, page), r);
+    SavePage(JoinPath(pages.DestDir, IndexPageName(page)), BuildIndexPage(options, pages.Images, indexBody, page), r);
     ++r.IndexPages;
   }
 
-  const std::string imageBody = BuildBodyTag(ImagePageLook(options), ctx.BackgroundWebNameImages);
+  const std::string imageBody = BuildBodyTag(ImagePageLook(options), pages.BackgroundWebNameImages);
   for (int image = 1; image <= n; ++image) {
-    const TSourceImage& row = images[static_cast<std::size_t>(image - 1)];
-    const std::string comment = ReadCommentText(ctx.ExifData, JoinPath(ctx.SourceDir, row.FileName));
-    SavePage(JoinPath(ctx.DestDir, ImagePageName(image)), BuildImagePage(options, images, imageBody, image, comment),
-             r);
+    const TSourceImage& row = pages.Images[static_cast<std::size_t>(image - 1)];
+    SavePage(JoinPath(pages.DestDir, ImagePageName(image)),
+             BuildImagePage(options, pages.Images, imageBody, image, CommentText(row.Comment)), r);
     ++r.ImagePages;
   }
   return r.Failures.empty() ? 0 : 1;

@@ -1,10 +1,12 @@
 // The page writer: the thumbnail index pages and one page per image.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
-#include "job/job_context.h"
+#include "model/gallery_options.h"
+#include "model/source_image.h"
 
 namespace ql {
 
@@ -20,9 +22,20 @@ struct TPageWriteReport {
   std::vector<TPageFailure> Failures;
 };
 
-// Writes page1.htm ... and img1.htm ... img<n>.htm into ctx.DestDir for rows 0 to n-1 of
-// ctx.Images (n >= 1). Returns 0 when every page was written, 1 when at least one failed; the
-// remaining pages are still attempted. `report`, when given, receives the counts and failures.
-int WriteGalleryPages(const TJobContext& ctx, int n, TPageWriteReport* report = nullptr);
+// What the page writer writes: the options, the images of the pages in page order (their
+// comments included), the output folder and the names of the background copies.
+struct TPageSet {
+  const TGalleryOptions& Options;
+  std::span<const TSourceImage> Images;
+  std::string DestDir;
+  std::string BackgroundWebName;        // of the index pages' background copy
+  std::string BackgroundWebNameImages;  // of the image pages' background copy
+};
+
+// Writes page1.htm ... and img1.htm ... img<n>.htm into pages.DestDir for the n images of the
+// set. Returns 0 when every page was written (or there is no image), 1 when at least one failed;
+// the remaining pages are still attempted. `report`, when given, receives the counts and
+// failures. No source file is opened.
+int WriteGalleryPages(const TPageSet& pages, TPageWriteReport* report = nullptr);
 
 }  // namespace ql

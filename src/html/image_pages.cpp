@@ -1,22 +1,10 @@
 #include "html/image_pages.h"
 
-#include "exif/img_data.h"
-#include "html/comment_text.h"
 #include "html/page_macros.h"
-#include "platform/errors.h"
 
 namespace ql {
 
 std::string ImagePageName(int image) { return "img" + std::to_string(image) + ".htm"; }
-
-std::string ReadCommentText(TimgData& exifData, const std::string& sourcePath) {
-  try {
-    if (!exifData.ProcessFile(sourcePath) || !exifData.HasComment()) return {};
-    return CommentText(exifData.GetCommentStr());
-  } catch (const TError&) {
-    return {};  // a file whose metadata cannot be read has no comment
-  }
-}
 
 std::vector<std::string> BuildImagePage(const TGalleryOptions& options, std::span<const TSourceImage> images,
                                         std::string_view bodyTag, int image, std::string_view commentText) {

@@ -7,19 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "job/gallery_options.h"
-#include "job/source_image.h"
+#include "model/gallery_options.h"
+#include "model/source_image.h"
 
 namespace ql {
 
-class TimgData;
-
 // "img" + L + ".htm".
 std::string ImagePageName(int image);
-
-// The comment of the source file `sourcePath` as it goes into the page (CommentText): empty
-// when the metadata reader cannot read the file or finds no comment section.
-std::string ReadCommentText(TimgData& exifData, const std::string& sourcePath);
 
 // The lines of image page `image` (1 to n) for `images`, rows 0 to n-1 of the table in page
 // order. `bodyTag` is the image-page body tag, `commentText` the prepared comment of the image.

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "job/gallery_options.h"
-#include "job/source_image.h"
+#include "model/gallery_options.h"
+#include "model/source_image.h"
 
 namespace ql {
 

@@ -1,7 +1,7 @@
 // How the thumbnails fall onto index pages: Columns × Rows cells per page.
 #pragma once
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 

@@ -6,40 +6,18 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/image_limits.h"
+#include "platform/byte_reader.h"
 #include "platform/errors.h"
 
 namespace ql {
 
 namespace {
 
-// Little-endian reads at integer offsets; nothing is read unless it lies wholly inside the bytes.
-class TByteReader {
- public:
-  explicit TByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-  std::uint64_t Size() const { return bytes_.size(); }
-  bool Has(std::uint64_t offset, std::uint64_t count) const {
-    return offset <= bytes_.size() && count <= bytes_.size() - offset;
-  }
-  std::uint8_t U8(std::uint64_t offset) const { return bytes_[Need(offset, 1)]; }
-  std::uint16_t U16(std::uint64_t offset) const {
-    const std::size_t at = Need(offset, 2);
-    return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8);
-  }
-  std::uint32_t U32(std::uint64_t offset) const {
-    const std::size_t at = Need(offset, 4);
-    return static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes_[at + 2]) << 16 | static_cast<std::uint32_t>(bytes_[at + 3]) << 24;
-  }
-  std::int32_t I32(std::uint64_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
-
- private:
-  std::size_t Need(std::uint64_t offset, std::uint64_t count) const {
-    if (!Has(offset, count)) throw TError(kBitmapInvalid);
-    return static_cast<std::size_t>(offset);
-  }
-  std::span<const std::uint8_t> bytes_;
-};
+// BMP numbers are little-endian; a read outside the file raises TByteRangeError, which the two
+// entry points report as an invalid bitmap.
+TByteReader BmpReader(std::span<const std::uint8_t> bytes) {
+  return TByteReader(bytes, TByteOrder::LittleEndian, "BMP file");
+}
 
 [[noreturn]] void Invalid() { throw TError(kBitmapInvalid); }
 
@@ -185,8 +163,10 @@ void DecodeRle(const TByteReader& in, const TBmpHeader& h, const std::vector<TCo
 
 }  // namespace
 
-TBmpHeader ParseBmpHeader(std::span<const std::uint8_t> bytes) {
-  const TByteReader in(bytes);
+namespace {
+
+TBmpHeader ParseHeader(std::span<const std::uint8_t> bytes) {
+  const TByteReader in = BmpReader(bytes);
   // File header: "BM", u32 file size (not trusted), 2 × u16 reserved, u32 offset of the pixels.
   if (!in.Has(0, kFileHeaderSize + 4) || in.U8(0) != 'B' || in.U8(1) != 'M') Invalid();
   TBmpHeader h;
@@ -275,9 +255,9 @@ TBmpHeader ParseBmpHeader(std::span<const std::uint8_t> bytes) {
   return h;
 }
 
-void LoadBmp(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
-  const TBmpHeader h = ParseBmpHeader(bytes);
-  const TByteReader in(bytes);
+void Load(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
+  const TBmpHeader h = ParseHeader(bytes);
+  const TByteReader in = BmpReader(bytes);
   const std::vector<TColor> palette = ReadPalette(in, h);
   TBitmap decoded;
   decoded.SetSize(h.Width, h.Height);
@@ -288,6 +268,24 @@ void LoadBmp(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
     DecodeUncompressed(in, h, palette, sink);
   }
   bitmap = std::move(decoded);
+}
+
+}  // namespace
+
+TBmpHeader ParseBmpHeader(std::span<const std::uint8_t> bytes) {
+  try {
+    return ParseHeader(bytes);
+  } catch (const TByteRangeError&) {
+    Invalid();
+  }
+}
+
+void LoadBmp(std::span<const std::uint8_t> bytes, TBitmap& bitmap) {
+  try {
+    Load(bytes, bitmap);
+  } catch (const TByteRangeError&) {
+    Invalid();
+  }
 }
 
 }  // namespace ql

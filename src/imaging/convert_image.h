@@ -1,18 +1,20 @@
 // The conversion of one source image (JPEG or BMP) into one JPEG file that fits a box.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "job/job_context.h"
+#include "imaging/convert_photo.h"
 
 namespace ql {
 
-// Writes DestDir/destName from SourceDir/sourceName: a copy that fits maxWidth × maxHeight with
-// the aspect ratio kept, never enlarged, resampled with the kernel of `filterIndex` (0..6) and
-// encoded at `quality`; an image that fits already is copied (JPEG) or re-encoded (BMP). The EXIF
-// sections of the source are carried over when ctx.UseExif is set and `thumbnail` is false.
-// Raises TFileError naming the file and the cause.
-void ConvertImage(const TJobContext& ctx, const std::string& sourceName, const std::string& destName,
-                  int quality, int maxWidth, int maxHeight, int filterIndex, bool thumbnail);
+// Writes output.DestPath from `sourcePath`: a copy that fits the box with the aspect ratio kept,
+// never enlarged, resampled with the kernel of output.FilterIndex and encoded at its quality; an
+// image that fits already is copied (JPEG) or re-encoded (BMP). The source's metadata is carried
+// into a resampled output when output.CarryMetadata is set. `dispatch`, when given, is called
+// just before and just after a resampling. Raises TFileError naming the file and the cause; a
+// failure leaves no file behind.
+void ConvertImage(const std::string& sourcePath, const TOutputRequest& output,
+                  const std::function<void()>& dispatch = {});
 
 }  // namespace ql

@@ -48,22 +48,24 @@ void ResampleReference(const TBitmap& source, TBitmap& destination, int width, i
   };
 
   {
-    const std::vector<TWeightList> across = BuildWeightLists(width, sourceWidth, kernel, support, progress);
+    const TWeightTable across = BuildWeightLists(width, sourceWidth, kernel, support, progress);
     for (int row = 0; row < sourceHeight; ++row) {
       report(row, sourceHeight);
       const std::uint8_t* in = source.ScanLine(row);
       std::uint8_t* out = work.ScanLine(row);
       for (int i = 0; i < width; ++i) {
         TSums sums;
-        for (const TWeightEntry& e : across[static_cast<std::size_t>(i)].Entries) {
-          sums.Add(in + static_cast<std::ptrdiff_t>(e.Index) * kChannels, e.Weight);
+        for (std::int32_t e = across.Start[static_cast<std::size_t>(i)]; e < across.Start[static_cast<std::size_t>(i) + 1];
+             ++e) {
+          sums.Add(in + static_cast<std::ptrdiff_t>(across.Index[static_cast<std::size_t>(e)]) * kChannels,
+                   across.Weight[static_cast<std::size_t>(e)]);
         }
         sums.Store(out + static_cast<std::ptrdiff_t>(i) * kChannels);
       }
     }
   }
 
-  const std::vector<TWeightList> down = BuildWeightLists(height, sourceHeight, kernel, support, progress);
+  const TWeightTable down = BuildWeightLists(height, sourceHeight, kernel, support, progress);
   const std::uint8_t* top = work.ScanLine(0);
   const std::ptrdiff_t stride = work.RowStride();
   for (int column = 0; column < width; ++column) {
@@ -71,8 +73,9 @@ void ResampleReference(const TBitmap& source, TBitmap& destination, int width, i
     const std::uint8_t* in = top + static_cast<std::ptrdiff_t>(column) * kChannels;
     for (int i = 0; i < height; ++i) {
       TSums sums;
-      for (const TWeightEntry& e : down[static_cast<std::size_t>(i)].Entries) {
-        sums.Add(in + static_cast<std::ptrdiff_t>(e.Index) * stride, e.Weight);
+      for (std::int32_t e = down.Start[static_cast<std::size_t>(i)]; e < down.Start[static_cast<std::size_t>(i) + 1]; ++e) {
+        sums.Add(in + static_cast<std::ptrdiff_t>(down.Index[static_cast<std::size_t>(e)]) * stride,
+                 down.Weight[static_cast<std::size_t>(e)]);
       }
       sums.Store(destination.ScanLine(i) + static_cast<std::ptrdiff_t>(column) * kChannels);
     }

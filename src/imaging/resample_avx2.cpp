@@ -1,6 +1,6 @@
 #include "imaging/resample_passes.h"
 
-// x86 only; elsewhere the portable code runs and this file is empty.
+// x86 only; elsewhere Avx2Passes() answers that there is no such code.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
@@ -128,12 +128,14 @@ QL_AVX2 inline void StorePixel(const TPixelSums& s, int rowCount, std::uint8_t* 
 
 }  // namespace
 
-QL_AVX2 void TransposeBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch) {
+namespace {
+
+QL_AVX2 void PrepareBlock(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch) {
   TransposeRows(in, rowCount, sourceWidth * kChannels, scratch);
 }
 
-QL_AVX2 void HorizontalFromScratchAvx2(const float* scratch, int rowCount, const TFlatWeights& w,
-                                       std::uint8_t* const* out) {
+QL_AVX2 void HorizontalBlock(const std::uint8_t* const*, const float* scratch, int rowCount, const TFlatWeights& w,
+                             std::uint8_t* const* out) {
   // Two target pixels at a time: their twelve sums are independent chains, enough to keep both
   // multiply-add units busy while each chain waits on its previous step. Each pixel still takes
   // its own entries in its own order.
@@ -162,15 +164,15 @@ QL_AVX2 void HorizontalFromScratchAvx2(const float* scratch, int rowCount, const
   }
 }
 
-QL_AVX2 void VerticalRowAvx2(const std::uint8_t* top, std::ptrdiff_t stride, int bytes, const std::int32_t* index,
-                             const float* weight, int entries, std::uint8_t* out) {
+QL_AVX2 void VerticalRow(const std::uint8_t* const* rows, const float* weight, int entries, int bytes,
+                         std::uint8_t* out) {
   // Packs 4 × 8 results (0..255) into 32 bytes in order.
   const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   int b = 0;
   for (; b + 32 <= bytes; b += 32) {
     __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
     for (int e = 0; e < entries; ++e) {
-      const std::uint8_t* p = top + static_cast<std::ptrdiff_t>(index[e]) * stride + b;
+      const std::uint8_t* p = rows[e] + b;
       const __m256 w = _mm256_set1_ps(weight[e]);
       s0 = _mm256_fmadd_ps(Load8(p), w, s0);
       s1 = _mm256_fmadd_ps(Load8(p + 8), w, s1);
@@ -185,8 +187,7 @@ QL_AVX2 void VerticalRowAvx2(const std::uint8_t* top, std::ptrdiff_t stride, int
   for (; b + 8 <= bytes; b += 8) {
     __m256 s = _mm256_setzero_ps();
     for (int e = 0; e < entries; ++e) {
-      s = _mm256_fmadd_ps(Load8(top + static_cast<std::ptrdiff_t>(index[e]) * stride + b), _mm256_set1_ps(weight[e]),
-                          s);
+      s = _mm256_fmadd_ps(Load8(rows[e] + b), _mm256_set1_ps(weight[e]), s);
     }
     alignas(32) std::int32_t result[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(result), Trim(s));
@@ -195,12 +196,32 @@ QL_AVX2 void VerticalRowAvx2(const std::uint8_t* top, std::ptrdiff_t stride, int
   for (; b < bytes; ++b) {
     __m128 s = _mm_setzero_ps();
     for (int e = 0; e < entries; ++e) {
-      const __m128 v = _mm_set_ss(static_cast<float>(top[static_cast<std::ptrdiff_t>(index[e]) * stride + b]));
+      const __m128 v = _mm_set_ss(static_cast<float>(rows[e][b]));
       s = _mm_fmadd_ss(v, _mm_set_ss(weight[e]), s);
     }
     out[b] = static_cast<std::uint8_t>(TrimScalar(s));
   }
 }
+
+std::size_t ScratchFloats(int sourceWidth) {
+  return static_cast<std::size_t>(sourceWidth) * kChannels * kRowBlock;
+}
+
+}  // namespace
+
+const TPassFunctions* Avx2Passes() {
+  static constexpr TPassFunctions kPasses{ScratchFloats, PrepareBlock, HorizontalBlock, VerticalRow};
+  static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return available ? &kPasses : nullptr;
+}
+
+}  // namespace ql::resample_passes
+
+#else
+
+namespace ql::resample_passes {
+
+const TPassFunctions* Avx2Passes() { return nullptr; }
 
 }  // namespace ql::resample_passes
 

@@ -1,5 +1,6 @@
-// The inner loops of the fast resampler, one set per instruction set. A pass's weights are held
-// flat: the entries of target position i are Index/Weight[Start[i] .. Start[i + 1] - 1].
+// The inner loops of the fast resampler, one set per instruction set, chosen once per resampling.
+// Every output byte equals the reference's: each sample takes its weight entries in the
+// reference's order with one rounding to 32 bits after every multiply-add.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,10 @@
 
 namespace ql::resample_passes {
 
+// A pass's weights, flat: the entries of target position i are Index/Weight[Start[i] ..
+// Start[i + 1] - 1].
 struct TFlatWeights {
-  int Count = 0;                     // target positions
+  int Count = 0;                        // target positions
   const std::int32_t* Start = nullptr;  // Count + 1 offsets
   const std::int32_t* Index = nullptr;  // source column or row
   const float* Weight = nullptr;
@@ -17,16 +20,23 @@ struct TFlatWeights {
 // The rows the horizontal code takes at once.
 inline constexpr int kRowBlock = 16;
 
-// The horizontal pass over `rowCount` (1 .. kRowBlock) source rows of `sourceWidth` pixels, in
-// two steps so that several passes can share the first: TransposeBlockAvx2 puts the rows into
-// `scratch` (sourceWidth × 3 × kRowBlock floats) as floats, byte position by byte position;
-// HorizontalFromScratchAvx2 then computes as many rows of w.Count pixels from it.
-void TransposeBlockAvx2(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch);
-void HorizontalFromScratchAvx2(const float* scratch, int rowCount, const TFlatWeights& w, std::uint8_t* const* out);
+struct TPassFunctions {
+  // Floats of scratch that PrepareBlock needs for source rows of `sourceWidth` pixels (0: none).
+  std::size_t (*ScratchFloats)(int sourceWidth);
+  // Prepares `rowCount` (1 .. kRowBlock) source rows for any number of horizontal passes.
+  void (*PrepareBlock)(const std::uint8_t* const* in, int rowCount, int sourceWidth, float* scratch);
+  // One target's horizontal pass over the prepared rows: `rowCount` rows of w.Count pixels.
+  void (*HorizontalBlock)(const std::uint8_t* const* in, const float* scratch, int rowCount, const TFlatWeights& w,
+                          std::uint8_t* const* out);
+  // One target row of the vertical pass: each of its `bytes` bytes sums, over the `entries`
+  // entries in order, the byte in the same place of row rows[e] times weight[e].
+  void (*VerticalRow)(const std::uint8_t* const* rows, const float* weight, int entries, int bytes,
+                      std::uint8_t* out);
+};
 
-// One target row of the vertical pass: each of its `bytes` bytes sums, over the `entries`
-// entries in order, the byte in the same place of row `top + index[e] × stride` times weight[e].
-void VerticalRowAvx2(const std::uint8_t* top, std::ptrdiff_t stride, int bytes, const std::int32_t* index,
-                     const float* weight, int entries, std::uint8_t* out);
+// The portable code, for every processor.
+const TPassFunctions& PortablePasses();
+// The AVX2/FMA code; only where the processor has both (x86 builds only, else nullptr).
+const TPassFunctions* Avx2Passes();
 
 }  // namespace ql::resample_passes

@@ -1,6 +1,7 @@
 #include "imaging/resample_weights.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "imaging/real_rounding.h"
@@ -37,10 +38,15 @@ int ProgressPercent(int i, int n) {
   return static_cast<int>(std::fmod(low, 2.0L) == 0 ? low : low + 1);
 }
 
-std::vector<TWeightList> BuildWeightLists(int target, int length, TFilterFunction kernel, float support,
-                                          const TProgressFunction& progress) {
-  std::vector<TWeightList> lists(static_cast<std::size_t>(std::max(target, 0)));
-  if (target < 1 || length < 1) return lists;
+TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, float support,
+                              const TProgressFunction& progress) {
+  TWeightTable table;
+  if (target < 1) return table;
+  table.Start.reserve(static_cast<std::size_t>(target) + 1);
+  if (length < 1) {
+    table.Start.assign(static_cast<std::size_t>(target) + 1, 0);
+    return table;
+  }
   const float scale = AxisScale(target, length);
   float reach = support;  // in source positions
   float stretch = 1.0f;
@@ -55,15 +61,29 @@ std::vector<TWeightList> BuildWeightLists(int target, int length, TFilterFunctio
                                 : static_cast<float>(static_cast<long double>(i) / scale);
     const int left = xFloor(static_cast<long double>(centre) - reach);
     const int right = xCeil(static_cast<long double>(centre) + reach);
-    std::vector<TWeightEntry>& entries = lists[static_cast<std::size_t>(i)].Entries;
-    entries.reserve(static_cast<std::size_t>(right - left + 1));
     for (int j = left; j <= right; ++j) {
       const float x = static_cast<float>((static_cast<long double>(centre) - j) / stretch);
       const float weight = static_cast<float>(static_cast<long double>(kernel(x)) / stretch);
-      if (weight != 0) entries.push_back({Reflect(j, length), weight});
+      if (weight == 0) continue;
+      table.Index.push_back(Reflect(j, length));
+      table.Weight.push_back(weight);
+    }
+    table.Start.push_back(static_cast<std::int32_t>(table.Index.size()));
+  }
+  return table;
+}
+
+std::shared_ptr<const TWeightTable> TWeightCache::Get(int target, int length, TFilterFunction kernel, float support) {
+  for (const TEntry& e : kept_) {
+    if (e.Target == target && e.Length == length && e.Kernel == kernel &&
+        std::bit_cast<std::uint32_t>(e.Support) == std::bit_cast<std::uint32_t>(support)) {
+      return e.Table;
     }
   }
-  return lists;
+  auto table = std::make_shared<const TWeightTable>(BuildWeightLists(target, length, kernel, support));
+  kept_.push_front({target, length, kernel, support, table});
+  if (kept_.size() > kKept) kept_.pop_back();
+  return table;
 }
 
 }  // namespace ql

@@ -1,10 +1,13 @@
 // The weight lists of one resampling pass: for every target column (or row) the source
 // positions that contribute to it, already reflected at the edges, and their weights. Shared by
-// the reference resampler and any faster one, so both filter with the very same weights.
+// the reference resampler and the fast one, so both filter with the very same weights.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "imaging/filter_kernels.h"
@@ -14,13 +17,25 @@ namespace ql {
 // Progress report: (minimum, maximum, position), here always (0, 100, percent).
 using TProgressFunction = std::function<void(int, int, int)>;
 
-struct TWeightEntry {
-  std::int32_t Index;  // source column or row, inside 0 .. length - 1
-  float Weight;        // never 0
-};
+// The lists of all target positions of a pass, held flat: the entries of target position i are
+// Index[Start[i]] .. Index[Start[i + 1] - 1] with the weights at the same places. Each list is in
+// increasing source position before reflection; an index lies inside 0 .. length - 1 and no
+// weight is 0.
+struct TWeightTable {
+  std::vector<std::int32_t> Start{0};  // Count() + 1 offsets
+  std::vector<std::int32_t> Index;     // source column or row
+  std::vector<float> Weight;
 
-struct TWeightList {
-  std::vector<TWeightEntry> Entries;  // in increasing source position before reflection
+  int Count() const { return static_cast<int>(Start.size()) - 1; }
+  int Entries(int i) const { return Start[static_cast<std::size_t>(i) + 1] - Start[static_cast<std::size_t>(i)]; }
+  std::span<const std::int32_t> Indices(int i) const {
+    return std::span(Index).subspan(static_cast<std::size_t>(Start[static_cast<std::size_t>(i)]),
+                                    static_cast<std::size_t>(Entries(i)));
+  }
+  std::span<const float> Weights(int i) const {
+    return std::span(Weight).subspan(static_cast<std::size_t>(Start[static_cast<std::size_t>(i)]),
+                                     static_cast<std::size_t>(Entries(i)));
+  }
 };
 
 // The scale of one axis: target / source when the source side is 1; else (target - 1) /
@@ -35,10 +50,29 @@ float AxisScale(int target, int source);
 // non-zero weights are kept; the weights are not normalised. A source index outside the source
 // is reflected once (-j on the left, 2 length - 1 - j on the right) and then clamped, so that a
 // reach wider than the source never leaves it. Calls `progress` once per target position.
-std::vector<TWeightList> BuildWeightLists(int target, int length, TFilterFunction kernel, float support,
-                                          const TProgressFunction& progress);
+TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, float support,
+                              const TProgressFunction& progress = {});
 
 // (i / n) × 100 rounded to the nearest integer, ties to even.
 int ProgressPercent(int i, int n);
+
+// The weight tables of the last few passes, for a caller that resamples picture after picture:
+// a gallery's photos mostly have one size, and computing the kernels at extended precision costs
+// about a tenth of a conversion. Not for use by several threads at once: each worker of a run
+// owns one.
+class TWeightCache {
+ public:
+  std::shared_ptr<const TWeightTable> Get(int target, int length, TFilterFunction kernel, float support);
+
+ private:
+  struct TEntry {
+    int Target, Length;
+    TFilterFunction Kernel;
+    float Support;
+    std::shared_ptr<const TWeightTable> Table;
+  };
+  static constexpr std::size_t kKept = 8;
+  std::deque<TEntry> kept_;  // the latest first
+};
 
 }  // namespace ql

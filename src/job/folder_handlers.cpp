@@ -1,14 +1,18 @@
 // The handlers that accept the typed folders, and the check of the output folder.
 #include "job/gallery_job.h"
-#include "html/gallery_pages.h"
-#include "imaging/convert_image.h"
+
 #include "job/string_table.h"
 #include "platform/file_system.h"
 
 namespace ql {
 
 TGalleryJob::TGalleryJob(IWindowServices& ui)
-    : Images(MaxImages), Steps{&ConvertImage, &WriteGalleryPages}, ui_(ui) {}
+    : Images(MaxImages),
+      Steps{[](const TPhotoRequest& request, TConversionWorkspace& workspace, const std::atomic<bool>* stop) {
+              return ConvertPhoto(request, workspace, stop);
+            },
+            [](const TPageSet& pages, TPageWriteReport* report) { return WriteGalleryPages(pages, report); }},
+      ui_(ui) {}
 
 void TGalleryJob::UpdateRunButtonFor(const std::string& otherFolder) {
   if (DirectoryExists(otherFolder)) ui_.SetRunButtonEnabled(true);

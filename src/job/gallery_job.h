@@ -7,26 +7,26 @@
 #include <string>
 
 #include "exif/img_data.h"
-#include "job/gallery_options.h"
-#include "job/job_context.h"
+#include "html/gallery_pages.h"
+#include "job/conversion_pool.h"
 #include "job/run_outcome.h"
-#include "job/source_image.h"
+#include "model/gallery_options.h"
+#include "model/source_image.h"
 #include "platform/window_services.h"
 
 namespace ql {
 
-// The two steps a run delegates: the conversion of one image and the writing of all pages.
-// They are the real ones unless a test puts its own in.
+// The two steps a run delegates: the conversion of one photo into its outputs, which runs on the
+// run's worker threads (several photos at once), and the writing of all pages. They are the
+// real ones unless a test puts its own in.
 struct TRunSteps {
-  std::function<void(const TJobContext& ctx, const std::string& sourceName, const std::string& destName,
-                     int quality, int maxWidth, int maxHeight, int filterIndex, bool thumbnail)>
-      ConvertImage;
-  std::function<int(const TJobContext& ctx, int n, TPageWriteReport* report)> WriteGalleryPages;
+  TConvertPhotoStep ConvertPhoto;
+  std::function<int(const TPageSet& pages, TPageWriteReport* report)> WriteGalleryPages;
 };
 
 class TGalleryJob {
  public:
-  // Creates the job objects: empty folders, the metadata reader with build code 0, options
+  // Creates the job objects: no folders, the metadata reader with build code 0, options
   // without values, and the image table of MaxImages empty rows. The front end then applies the
   // start-up settings.
   explicit TGalleryJob(IWindowServices& ui);
@@ -49,6 +49,8 @@ class TGalleryJob {
 
   IWindowServices& Ui() { return ui_; }
 
+  // The folders; empty while none is chosen (the front ends and the settings file show that as
+  // "< not chosen yet >").
   std::string SourceDir;
   std::string DestDir;
   TimgData ExifData{0};
@@ -57,6 +59,8 @@ class TGalleryJob {
   std::string BackgroundWebName;
   std::string BackgroundWebNameImages;
   std::string ProgramDir;  // the current directory at start-up; home of default.qvl
+  // Photos converted at once by a run; 0 or less: one per processor.
+  int Jobs = 0;
   TRunSteps Steps;
 
  private:

@@ -1,8 +1,6 @@
 // The run: from accepting the folders to opening the first index page.
 #include <memory>
 
-#include "imaging/decoded_source.h"
-
 #include "job/gallery_job.h"
 #include "job/output_names.h"
 #include "job/sort_images.h"
@@ -11,7 +9,7 @@
 #include "job/web_file_name.h"
 #include "platform/atomic_write.h"
 #include "platform/file_system.h"
-#include "platform/int_conversion.h"
+#include "platform/processors.h"
 
 namespace ql {
 
@@ -19,6 +17,22 @@ namespace {
 
 // Index of "Lanczos3Filter" in the filter list; thumbnails always use it.
 constexpr int kThumbnailFilter = 5;
+
+// What a run asks of the conversion of each photo: its resized copy and its thumbnail.
+struct TOutputSettings {
+  std::string SourceDir, DestDir;
+  int Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize, Filter;
+  bool UseExif;
+
+  TPhotoRequest Request(const std::string& fileName, const std::string& webName) const {
+    TPhotoRequest request;
+    request.SourcePath = JoinPath(SourceDir, fileName);
+    request.Outputs.push_back({JoinPath(DestDir, webName + ".jpg"), MaxWidth, MaxHeight, Filter, Quality, UseExif});
+    request.Outputs.push_back(
+        {JoinPath(DestDir, "t_" + webName + ".jpg"), ThumbSize, ThumbSize, kThumbnailFilter, ThumbQuality, false});
+    return request;
+  }
+};
 
 // Hides the progress dialog and restores the normal cursor on every way out of the loop,
 // including an error raised by a conversion.
@@ -66,9 +80,9 @@ TRunOutcome TGalleryJob::RunGallery() {
   EditSourceExit();
   EditDestiExit();
 
-  Options.maxWidth = LeadingInt(ui_.MaskEditMaxWidthText());
-  Options.maxHeight = LeadingInt(ui_.MaskEditMaxHeightText());
-  Options.maxThumbSize = LeadingInt(ui_.MaskEditUserSizeText());
+  Options.maxWidth = ui_.MaskEditMaxWidthValue();
+  Options.maxHeight = ui_.MaskEditMaxHeightValue();
+  Options.maxThumbSize = ui_.MaskEditUserSizeValue();
 
   // The resized copy of 'photo.jpg' would replace the photo itself.
   if (SameDirectory(SourceDir, DestDir)) {
@@ -84,7 +98,8 @@ TRunOutcome TGalleryJob::RunGallery() {
     return outcome;
   }
 
-  const TScanResult scan = ScanSourceFolder(SourceDir, ui_.CheckBoxExifChecked(), ExifData, Images);
+  const bool useExif = ui_.CheckBoxExifChecked();
+  const TScanResult scan = ScanSourceFolder(SourceDir, useExif, ExifData, Images);
   const int n = scan.Count;
   outcome.Images = n;
   outcome.LeftOut = scan.LeftOut;
@@ -98,43 +113,58 @@ TRunOutcome TGalleryJob::RunGallery() {
   TRunScreen screen(ui_, *dialog);
   screen.Begin();
 
-  TDecodedSource decoded;  // image sources, each decoded once and ahead of its turn
-  decoded.ExpectThumbnail(TDecodedSource::TThumbnailPlan{Options.maxThumbSize, Options.maxThumbSize, kThumbnailFilter});
-  auto context = [&](bool useExif) {
-    return TJobContext{SourceDir,         DestDir, Options, std::span<const TSourceImage>(Images), ExifData, useExif,
-                       BackgroundWebName, BackgroundWebNameImages, [this] { ui_.ProcessMessages(); }, &decoded};
-  };
-
+  // The output names depend only on the listing, so every photo's request is known before the
+  // first is converted; the rows get their names in the loop, as each image's turn comes.
   TOutputNames names;
+  std::vector<std::string> webNames;
+  for (int i = 0; i < n; ++i) webNames.push_back(names.ClaimImage(WebFileName(Images[static_cast<std::size_t>(i)].FileName, true)));
+
+  const bool convert = !ui_.CheckBoxCreateNoImagesChecked();
+  std::unique_ptr<TConversionPool> pool;
+  if (convert) {
+    const TOutputSettings settings{SourceDir,
+                                   DestDir,
+                                   ui_.TrackBarQualityPosition(),
+                                   ui_.TrackBarThumbQualityPosition(),
+                                   Options.maxWidth,
+                                   Options.maxHeight,
+                                   Options.maxThumbSize,
+                                   ui_.ComboBoxFilterIndex(),
+                                   useExif};
+    std::vector<TPhotoRequest> requests;
+    requests.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      requests.push_back(settings.Request(Images[static_cast<std::size_t>(i)].FileName, webNames[static_cast<std::size_t>(i)]));
+    }
+    pool = std::make_unique<TConversionPool>(std::move(requests), Jobs > 0 ? Jobs : ProcessorCount(), Steps.ConvertPhoto);
+  }
+
   for (int i = 0; i < n && !stop; ++i) {
     dialog->SetLabel2(ProgressLine(i, n));
+    dialog->SetStep(i, n);
     if (dialog->CancelRequested()) stop = cancelled = true;
     ui_.ProcessMessages();
     dialog->SetProgressBar1((i + 1) * 100 / n);
     TSourceImage& image = Images[static_cast<std::size_t>(i)];
-    image.WebName = names.ClaimImage(WebFileName(image.FileName, true));
-    if (!ui_.CheckBoxCreateNoImagesChecked()) {
-      // Image i's pixels were decoded during image i - 1; image i + 1's, when it is converted
-      // too, are decoded during i.
-      decoded.TakeAhead();
-      if (i + 1 < n && !stop) decoded.DecodeAhead(JoinPath(SourceDir, Images[static_cast<std::size_t>(i) + 1].FileName));
-      const TJobContext ctx = context(ui_.CheckBoxExifChecked());
-      Steps.ConvertImage(ctx, image.FileName, image.WebName + ".jpg", ui_.TrackBarQualityPosition(), Options.maxWidth,
-                   Options.maxHeight, ui_.ComboBoxFilterIndex(), false);
-      Steps.ConvertImage(ctx, image.FileName, "t_" + image.WebName + ".jpg", ui_.TrackBarThumbQualityPosition(),
-                   Options.maxThumbSize, Options.maxThumbSize, kThumbnailFilter, true);
+    image.WebName = webNames[static_cast<std::size_t>(i)];
+    if (pool) {
+      // The photo's files are put in place in listing order; a failure comes after the files
+      // made before it, as if the outputs had been written one after the other.
+      TPhotoResult result = pool->Take(i, [this] { ui_.ProcessMessages(); });
+      for (TStagedFile& file : result.Files) file.Commit();
+      if (result.Error) std::rethrow_exception(result.Error);
     }
     outcome.Processed = i + 1;
   }
+  pool.reset();  // stops what was started beyond the last image taken and removes its files
+  dialog->SetStep(outcome.Processed, n);
 
-  decoded.Finish();
   screen.RestoreCursor();
   SortImages(Images, n, ui_.SortModeIndex());
 
   if (!stop) {
-    const bool copy = !ui_.CheckBoxCreateNoImagesChecked();
     auto copyBackground = [&](const std::string& file, const std::string& webName) {
-      if (!copy) return;
+      if (!convert) return;
       try {
         CopyFileAtomic(file, JoinPath(DestDir, webName + ".jpg"));
       } catch (const TFileError& error) {
@@ -155,7 +185,9 @@ TRunOutcome TGalleryJob::RunGallery() {
       }
     }
 
-    if (Steps.WriteGalleryPages(context(ui_.CheckBoxExifChecked()), n, &outcome.Pages) != 0) {
+    const TPageSet pages{Options, std::span<const TSourceImage>(Images).first(static_cast<std::size_t>(n)), DestDir,
+                         BackgroundWebName, BackgroundWebNameImages};
+    if (Steps.WriteGalleryPages(pages, &outcome.Pages) != 0) {
       stop = true;
       ui_.MessageBox(PageFailureText(outcome.Pages), "Error", MB_OK | MB_ICONHAND);
     }

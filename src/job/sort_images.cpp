@@ -4,12 +4,7 @@
 
 namespace ql {
 
-void SwapImages(TSourceImage& a, TSourceImage& b) {
-  std::swap(a.FileName, b.FileName);
-  std::swap(a.Extension, b.Extension);
-  std::swap(a.Timestamp, b.Timestamp);
-  std::swap(a.WebName, b.WebName);
-}
+void SwapImages(TSourceImage& a, TSourceImage& b) { std::swap(a, b); }
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Putting the image table into page order.
 #pragma once
 
-#include "job/source_image.h"
+#include "model/source_image.h"
 
 namespace ql {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "job/source_image.h"
+#include "model/source_image.h"
 
 namespace ql {
 
@@ -16,12 +16,10 @@ struct TScanResult {
 
 // Takes every JPEG and BMP file of `sourceDir` (extension .jpg, .jpeg or .bmp in any letter
 // case, not hidden), in byte order of the names, into the first rows of `images`, at most
-// MaxImages. The date key is the EXIF recording date when `useExif` is set and the file has an
-// EXIF block, else the file's modification time in local time. A folder that cannot be listed
-// gives 0.
+// MaxImages. Each file's head is read once, for what the pages need: the date key is the EXIF
+// recording date when `useExif` is set and the file has an EXIF block, else the file's
+// modification time in local time; the comment is the payload of its comment section. A folder
+// that cannot be listed gives 0.
 TScanResult ScanSourceFolder(const std::string& sourceDir, bool useExif, TimgData& exifData, TImageTable& images);
-
-// True for ".jpg", ".jpeg" and ".bmp" in any letter case.
-bool IsSourceExtension(std::string_view extension);
 
 }  // namespace ql

@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -14,8 +17,6 @@ namespace ql {
 
 namespace {
 
-// The temporary file is hidden (leading "."), so a listing of the folder never takes it for a
-// source image, and a later run does not count it when the process died before the rename.
 std::string TemporaryPattern(const std::string& path) {
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -24,51 +25,137 @@ std::string TemporaryPattern(const std::string& path) {
   return dir + "." + name + ".tmp-XXXXXX";
 }
 
-}  // namespace
+// The process's file mode creation mask, read once. umask() can only be read by setting it,
+// which would let a file created meanwhile on another thread escape the mask; the kernel also
+// reports it in /proc/self/status, which is read instead where it is there.
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+      if (key == "Umask:") {
+        std::string octal;
+        status >> octal;
+        return static_cast<mode_t>(std::strtoul(octal.c_str(), nullptr, 8) & 0777);
+      }
+    }
+    const mode_t m = umask(0);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
 
-void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || path.back() == '/') throw TFileError(path, "not a file name");
+// Writes what `fill` delivers into a new temporary file beside `target`. `fill(fd)` returns 0 or
+// the errno of its failure; a failure of the source it reads raises on its own.
+template <class Fill>
+std::string StageFile(const std::string& target, Fill&& fill) {
+  if (target.empty() || target.back() == '/') throw TFileError(target, "not a file name");
   // Only a regular file (or a symbolic link, which the rename replaces) may be replaced: never a
   // device, a FIFO or a folder.
   struct stat existing {};
-  if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-    throw TFileError(path, S_ISDIR(existing.st_mode) ? ErrnoText(EISDIR) : "not a regular file");
+  if (lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+    throw TFileError(target, S_ISDIR(existing.st_mode) ? ErrnoText(EISDIR) : "not a regular file");
   }
-  std::string temp = TemporaryPattern(path);
+  std::string temp = TemporaryPattern(target);
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) throw TFileError(path, ErrnoText(errno));
+  if (fd < 0) throw TFileError(target, ErrnoText(errno));
 
   auto fail = [&](int err, bool open) {
     if (open) close(fd);
     unlink(temp.c_str());
-    throw TFileError(path, ErrnoText(err));
+    throw TFileError(target, ErrnoText(err));
   };
 
   // mkostemp creates the file 0600; give it what a newly created file would get, or keep the
   // mode of the file it replaces.
   struct stat old {};
-  mode_t mode;
-  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777
+                                                                               : 0666 & ~ProcessUmask();
   if (fchmod(fd, mode) != 0) fail(errno, true);
+  int err = 0;
+  try {
+    err = fill(fd);
+  } catch (...) {
+    close(fd);
+    unlink(temp.c_str());
+    throw;
+  }
+  if (err != 0) fail(err, true);
+  if (close(fd) != 0) fail(errno, false);
+  return temp;
+}
 
+// 0, or the errno of a failed write.
+int WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t wrote = write(fd, bytes + done, size - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
-      fail(errno, true);
+      return errno;
     }
-    if (wrote == 0) fail(ENOSPC, true);
+    if (wrote == 0) return ENOSPC;
     done += static_cast<std::size_t>(wrote);
   }
-  if (close(fd) != 0) fail(errno, false);
-  if (rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+  return 0;
+}
+
+}  // namespace
+
+TStagedFile::TStagedFile(TStagedFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, std::string())) {}
+
+TStagedFile& TStagedFile::operator=(TStagedFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temporary_ = std::exchange(other.temporary_, std::string());
+  }
+  return *this;
+}
+
+TStagedFile TStagedFile::Write(const std::string& target, std::span<const std::uint8_t> bytes) {
+  TStagedFile staged;
+  staged.temporary_ = StageFile(target, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  staged.target_ = target;
+  return staged;
+}
+
+TStagedFile TStagedFile::Copy(const std::string& source, const std::string& target) {
+  TFileReader reader(source);  // raises naming the source
+  TStagedFile staged;
+  staged.temporary_ = StageFile(target, [&](int fd) {
+    std::vector<std::uint8_t> chunk(std::size_t{1} << 16);
+    for (;;) {
+      const long got = reader.Read(chunk.data(), chunk.size());
+      if (got < 0) throw TFileError(source, reader.ErrorText());
+      if (got == 0) return 0;
+      if (const int err = WriteAll(fd, chunk.data(), static_cast<std::size_t>(got))) return err;
+    }
+  });
+  staged.target_ = target;
+  return staged;
+}
+
+void TStagedFile::Commit() {
+  if (Empty()) throw TFileError(target_, "nothing staged");
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    Discard();
+    throw TFileError(target_, ErrnoText(err));
+  }
+  temporary_.clear();
+}
+
+void TStagedFile::Discard() noexcept {
+  if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+  TStagedFile::Write(path, bytes).Commit();
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view text) {
@@ -76,8 +163,7 @@ void WriteFileAtomic(const std::string& path, std::string_view text) {
 }
 
 void CopyFileAtomic(const std::string& source, const std::string& target) {
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(source);
-  WriteFileAtomic(target, bytes);
+  TStagedFile::Copy(source, target).Commit();
 }
 
 }  // namespace ql

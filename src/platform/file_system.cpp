@@ -140,17 +140,23 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-TFileReader::TFileReader(const std::string& path) : path_(path) {
+TOpenFile OpenRegularFile(const std::string& path) {
   // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below as not a regular file.
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) throw TFileError(path, ErrnoText(errno));
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw TFileError(path, ErrnoText(errno));
   struct stat st {};
-  const int statError = fstat(fd_, &st) != 0 ? errno : 0;
+  const int statError = fstat(fd, &st) != 0 ? errno : 0;
   if (statError != 0 || !S_ISREG(st.st_mode)) {
-    close(fd_);
+    close(fd);
     throw TFileError(path, statError != 0 ? ErrnoText(statError) : "not a regular file");
   }
-  size_ = st.st_size;
+  return {fd, static_cast<std::int64_t>(st.st_size)};
+}
+
+TFileReader::TFileReader(const std::string& path) : path_(path) {
+  const TOpenFile file = OpenRegularFile(path);
+  fd_ = file.Descriptor;
+  size_ = file.Size;
 }
 
 TFileReader::~TFileReader() { close(fd_); }

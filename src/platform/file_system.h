@@ -66,6 +66,15 @@ std::optional<TFileStamp> FileStampOf(const std::string& path);
 // The whole file. Raises TFileError naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
 
+// Opens `path` for reading when it leads to a regular file, and gives the open descriptor, which
+// the caller closes, and the file's size. The open does not wait on a FIFO, and everything else
+// that is not a regular file is refused. Raises TFileError naming the file and the cause.
+struct TOpenFile {
+  int Descriptor = -1;
+  std::int64_t Size = 0;
+};
+TOpenFile OpenRegularFile(const std::string& path);
+
 // A regular file read from start to end in pieces, for readers that need not hold it whole.
 class TFileReader {
  public:

@@ -16,12 +16,12 @@ class TMemoryControls : public IWindowServices {
   int TrackBarThumbQualityPosition() const override { return thumbQuality_; }
   void SetTrackBarThumbQualityPosition(int position) override { thumbQuality_ = std::clamp(position, 1, 100); }
 
-  std::string MaskEditMaxWidthText() const override { return maxWidth_; }
-  void SetMaskEditMaxWidthText(const std::string& text) override { maxWidth_ = text; }
-  std::string MaskEditMaxHeightText() const override { return maxHeight_; }
-  void SetMaskEditMaxHeightText(const std::string& text) override { maxHeight_ = text; }
-  std::string MaskEditUserSizeText() const override { return userSize_; }
-  void SetMaskEditUserSizeText(const std::string& text) override { userSize_ = text; }
+  int MaskEditMaxWidthValue() const override { return maxWidth_; }
+  void SetMaskEditMaxWidthValue(int value) override { maxWidth_ = value; }
+  int MaskEditMaxHeightValue() const override { return maxHeight_; }
+  void SetMaskEditMaxHeightValue(int value) override { maxHeight_ = value; }
+  int MaskEditUserSizeValue() const override { return userSize_; }
+  void SetMaskEditUserSizeValue(int value) override { userSize_ = value; }
 
   int ComboBoxFilterIndex() const override { return filter_; }
   void SetComboBoxFilterIndex(int index) { filter_ = index; }
@@ -46,9 +46,9 @@ class TMemoryControls : public IWindowServices {
  private:
   int quality_ = 85;
   int thumbQuality_ = 85;
-  std::string maxWidth_ = "800";
-  std::string maxHeight_ = "600";
-  std::string userSize_ = "140";
+  int maxWidth_ = 800;
+  int maxHeight_ = 600;
+  int userSize_ = 140;
   int filter_ = 5;
   int sortMode_ = 0;
   bool exif_ = true;

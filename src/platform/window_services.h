@@ -26,6 +26,8 @@ class IProgressDialog {
   virtual void Hide() = 0;
   virtual void SetLabel2(const std::string& text) = 0;  // the status line, "Image 3 of 120"
   virtual void SetProgressBar1(int position) = 0;       // 0 to 100
+  // `done` of `total` images are finished (the status line names image done + 1).
+  virtual void SetStep(int done, int total) = 0;
   virtual bool CancelRequested() const = 0;
 };
 
@@ -40,12 +42,16 @@ class IWindowServices {
   virtual int TrackBarThumbQualityPosition() const = 0;
   virtual void SetTrackBarThumbQualityPosition(int position) = 0;
 
-  virtual std::string MaskEditMaxWidthText() const = 0;
-  virtual void SetMaskEditMaxWidthText(const std::string& text) = 0;
-  virtual std::string MaskEditMaxHeightText() const = 0;
-  virtual void SetMaskEditMaxHeightText(const std::string& text) = 0;
-  virtual std::string MaskEditUserSizeText() const = 0;
-  virtual void SetMaskEditUserSizeText(const std::string& text) = 0;
+  // The numbers of the three size fields: the largest width and height of a resized copy and
+  // the largest side of a thumbnail. A window whose fields hold text reads each as its leading
+  // integer (blanks skipped, an optional sign, the digits up to the first other character, no
+  // digits giving 0).
+  virtual int MaskEditMaxWidthValue() const = 0;
+  virtual void SetMaskEditMaxWidthValue(int value) = 0;
+  virtual int MaskEditMaxHeightValue() const = 0;
+  virtual void SetMaskEditMaxHeightValue(int value) = 0;
+  virtual int MaskEditUserSizeValue() const = 0;
+  virtual void SetMaskEditUserSizeValue(int value) = 0;
 
   virtual int ComboBoxFilterIndex() const = 0;  // 0..6
   virtual int SortModeIndex() const = 0;        // -1 (no item) .. 3
@@ -55,6 +61,7 @@ class IWindowServices {
   virtual bool CheckBoxExifChecked() const = 0;
   virtual bool CheckBoxCreateNoImagesChecked() const = 0;
 
+  // The texts of the folder fields; empty while no folder is chosen.
   virtual std::string EditSourceText() const = 0;
   virtual void SetEditSourceText(const std::string& text) = 0;
   virtual std::string EditDestiText() const = 0;

@@ -3,7 +3,7 @@
 // layout.
 #pragma once
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 

@@ -1,7 +1,7 @@
 // The built-in defaults of all options.
 #pragma once
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 

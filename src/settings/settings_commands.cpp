@@ -14,8 +14,9 @@ namespace {
 void ShowError(TGalleryJob& job, const std::string& text) { job.Ui().MessageBox(text, "Error", MB_OK | MB_ICONHAND); }
 
 bool Save(TGalleryJob& job, const std::string& path) {
-  if (SaveSettingsFile(job, path) == 0) return true;
-  ShowError(job, StringTableText(sCouldNotSave));
+  std::string failure;
+  if (SaveSettingsFile(job, path, &failure) == 0) return true;
+  ShowError(job, StringTableText(sCouldNotSave) + "\n\n" + failure);
   return false;
 }
 

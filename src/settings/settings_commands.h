@@ -31,12 +31,14 @@ bool LoadSettingsCommand(TGalleryJob& job, const TChooseSettingsFile& chooseFile
 
 // Save Settings: the controls are copied into the options, then the save dialog; a name typed
 // without extension gets ".qvl". An existing file is replaced without a question. A failed
-// write shows "The file could not be saved!". Cancelling keeps the copied values in the options.
+// write shows "The file could not be saved!" with the file and the reason below. Cancelling
+// keeps the copied values in the options.
 // True when a file was written.
 bool SaveSettingsCommand(TGalleryJob& job, const TChooseSettingsFile& chooseFile);
 
 // Save as Default: the controls are copied into the options and written to default.qvl in
-// ProgramDir, without a dialog. A failed write shows "The file could not be saved!".
+// ProgramDir, without a dialog. A failed write shows "The file could not be saved!" with the
+// file and the reason below.
 bool SaveAsDefaultCommand(TGalleryJob& job);
 
 // The save dialog's default extension: a name whose last part has no extension gets ".qvl";

@@ -62,11 +62,15 @@ int LoadSettingsFile(TGalleryJob& job, const std::string& path) {
   return 0;
 }
 
-int SaveSettingsFile(TGalleryJob& job, const std::string& path) {
+int SaveSettingsFile(TGalleryJob& job, const std::string& path, std::string* failure) {
   const IWindowServices& ui = job.Ui();
   try {
     WriteFileAtomic(path, BuildSettingsText(job.Options, ui.SortModeIndex(), ui.EditSourceText(), ui.EditDestiText()));
-  } catch (const TError&) {
+  } catch (const TFileError& error) {
+    if (failure != nullptr) *failure = error.what();
+    return 1;
+  } catch (const TError& error) {
+    if (failure != nullptr) *failure = path + ": " + error.what();
     return 1;
   }
   return 0;

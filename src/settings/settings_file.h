@@ -15,7 +15,8 @@ namespace ql {
 int LoadSettingsFile(TGalleryJob& job, const std::string& path);
 
 // Writes job.Options, the sort order and the texts of the two folder fields to `path`. Returns 0
-// when the file was written, 1 when it could not be; a previous file of that name is then kept.
-int SaveSettingsFile(TGalleryJob& job, const std::string& path);
+// when the file was written, 1 when it could not be; a previous file of that name is then kept
+// and `failure`, when given, receives the file and the reason ("file: reason").
+int SaveSettingsFile(TGalleryJob& job, const std::string& path, std::string* failure = nullptr);
 
 }  // namespace ql

@@ -1,5 +1,6 @@
 #include "settings/settings_reader.h"
 
+#include "job/string_table.h"
 #include "platform/errors.h"
 #include "platform/int_conversion.h"
 #include "platform/text_encoding.h"
@@ -41,6 +42,12 @@ std::int32_t IntValue(TLineCursor& cursor) {
 bool FlagValue(TLineCursor& cursor) { return IntValue(cursor) != 0; }
 
 std::string TextValue(TLineCursor& cursor) { return std::string(Value(cursor)); }
+
+// A folder line: the text the folder fields show while no folder is chosen stands for none.
+std::string FolderValue(TLineCursor& cursor) {
+  const std::string_view text = Value(cursor);
+  return text == StringTableText(sNotChosenYet) ? std::string() : std::string(text);
+}
 
 // A key line, then the lines of the block up to its end line, which is passed. The block's
 // extent is found before anything is kept, so a block without an end line costs no memory.
@@ -125,8 +132,8 @@ TSettingsContent ParseSettingsText(std::string_view bytes, const TGalleryOptions
   content.HasSortAndFolders = true;
   const std::size_t sortLine = cursor.LineNumber();
   content.SortIndex = ToInt(cursor, sortLine, cursor.Take("a value"));
-  content.SourcePath = TextValue(cursor);
-  content.DestPath = TextValue(cursor);
+  content.SourcePath = FolderValue(cursor);
+  content.DestPath = FolderValue(cursor);
   return content;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql {
 
@@ -17,8 +17,8 @@ struct TSettingsContent {
   bool EarlierLayout = false;
   bool HasSortAndFolders = false;  // the file goes on after the image-page colours
   std::int32_t SortIndex = 0;      // as written; the radio group limits it to -1..3
-  std::string SourcePath;          // the text of the input folder field, verbatim
-  std::string DestPath;            // the text of the output folder field, verbatim
+  std::string SourcePath;          // the input folder as written; empty for "< not chosen yet >"
+  std::string DestPath;            // the output folder likewise
 };
 
 // Parses the bytes of a settings file. The options start as a copy of `current`, which keeps

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "job/string_table.h"
 #include "platform/errors.h"
 #include "platform/text_lines.h"
 #include "settings/settings_layout.h"
@@ -37,6 +38,11 @@ class TSettingsLines {
   std::vector<std::string> lines_;
 };
 
+// A folder as its settings line: no folder is written as the text the folder fields show for it.
+std::string_view FolderLine(std::string_view folder) {
+  return folder.empty() ? std::string_view(StringTableText(sNotChosenYet)) : folder;
+}
+
 }  // namespace
 
 std::string BuildSettingsText(const TGalleryOptions& o, int sortIndex, std::string_view sourcePath,
@@ -69,8 +75,8 @@ std::string BuildSettingsText(const TGalleryOptions& o, int sortIndex, std::stri
   file.Int("[LinkColor Images]", o.LinkColorImages);
   file.Int("[VisitedColor Images]", o.VisitedColorImages);
   file.Int("[Sorting Order]", sortIndex);
-  file.Value("[Source Path]", sourcePath);
-  file.Value("[Destination Path]", destPath);
+  file.Value("[Source Path]", FolderLine(sourcePath));
+  file.Value("[Destination Path]", FolderLine(destPath));
   return file.Text();
 }
 

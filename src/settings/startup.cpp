@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "job/string_table.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "platform/int_conversion.h"
 #include "settings/default_options.h"
 #include "settings/settings_file.h"
 #include "settings/settings_layout.h"
@@ -25,16 +23,16 @@ void PushOptionsToControls(TGalleryJob& job) {
   const TGalleryOptions& o = job.Options;
   ui.SetTrackBarQualityPosition(std::clamp(o.Quality, 1, 100));
   ui.SetTrackBarThumbQualityPosition(std::clamp(o.ThumbQuality, 1, 100));
-  ui.SetMaskEditUserSizeText(std::to_string(std::clamp(o.maxThumbSize, 0, kMaxThumbSize)));
-  ui.SetMaskEditMaxWidthText(std::to_string(std::clamp(o.maxWidth, 0, kMaxBoxSize)));
-  ui.SetMaskEditMaxHeightText(std::to_string(std::clamp(o.maxHeight, 0, kMaxBoxSize)));
+  ui.SetMaskEditUserSizeValue(std::clamp(o.maxThumbSize, 0, kMaxThumbSize));
+  ui.SetMaskEditMaxWidthValue(std::clamp(o.maxWidth, 0, kMaxBoxSize));
+  ui.SetMaskEditMaxHeightValue(std::clamp(o.maxHeight, 0, kMaxBoxSize));
 }
 
 void CopyControlsToOptions(TGalleryJob& job) {
   IWindowServices& ui = job.Ui();
-  job.Options.maxWidth = LeadingInt(ui.MaskEditMaxWidthText());
-  job.Options.maxHeight = LeadingInt(ui.MaskEditMaxHeightText());
-  job.Options.maxThumbSize = LeadingInt(ui.MaskEditUserSizeText());
+  job.Options.maxWidth = ui.MaskEditMaxWidthValue();
+  job.Options.maxHeight = ui.MaskEditMaxHeightValue();
+  job.Options.maxThumbSize = ui.MaskEditUserSizeValue();
   job.Options.Quality = ui.TrackBarQualityPosition();
   job.Options.ThumbQuality = ui.TrackBarThumbQualityPosition();
 }
@@ -51,8 +49,8 @@ void ApplyStartUpSettings(TGalleryJob& job) {
   }
   if (loaded != 0) SetDefaultOptions(job.Options);
   PushOptionsToControls(job);
-  job.SourceDir = StringTableText(sNotChosenYet);
-  job.DestDir = StringTableText(sNotChosenYet);
+  job.SourceDir.clear();
+  job.DestDir.clear();
   job.Ui().SetEditSourceText(job.SourceDir);
   job.Ui().SetEditDestiText(job.DestDir);
 }

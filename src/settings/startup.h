@@ -8,7 +8,7 @@ namespace ql {
 // ProgramDir becomes the current directory and default.qvl there is loaded; when it is missing,
 // or malformed (its error is shown in a message box captioned "Error" and the file is left as it
 // is), the built-in defaults apply. The qualities and sizes then go into the controls, and both
-// folders become "< not chosen yet >"; the run button keeps what loading the file gave it.
+// folders become unchosen (empty); the run button keeps what loading the file gave it.
 void ApplyStartUpSettings(TGalleryJob& job);
 
 // The first step of both save commands: the size fields (their leading integers) and the two

@@ -5,7 +5,7 @@
 
 #include <QFrame>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql::ui {
 

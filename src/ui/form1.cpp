@@ -127,7 +127,7 @@ void TForm1::TrackBarThumbQualityChange() {
 void TForm1::RadioButtonPresetClick(const char* size) {
   // When this changes the field's text, "User defined max. size" becomes the selected button.
   MaskEditUserSize->setText(size);
-  job_->Options.maxThumbSize = LeadingInt(S(MaskEditUserSize->text()));
+  job_->Options.maxThumbSize = MaskEditUserSizeValue();
 }
 
 void TForm1::MaskEditUserSizeChange() { RadioButtonUser->setChecked(true); }
@@ -242,12 +242,12 @@ void TForm1::SetTrackBarQualityPosition(int position) { TrackBarQuality->setValu
 int TForm1::TrackBarThumbQualityPosition() const { return TrackBarThumbQuality->value(); }
 void TForm1::SetTrackBarThumbQualityPosition(int position) { TrackBarThumbQuality->setValue(position); }
 
-std::string TForm1::MaskEditMaxWidthText() const { return S(MaskEditMaxWidth->text()); }
-void TForm1::SetMaskEditMaxWidthText(const std::string& text) { MaskEditMaxWidth->setText(Q(text)); }
-std::string TForm1::MaskEditMaxHeightText() const { return S(MaskEditMaxHeight->text()); }
-void TForm1::SetMaskEditMaxHeightText(const std::string& text) { MaskEditMaxHeight->setText(Q(text)); }
-std::string TForm1::MaskEditUserSizeText() const { return S(MaskEditUserSize->text()); }
-void TForm1::SetMaskEditUserSizeText(const std::string& text) { MaskEditUserSize->setText(Q(text)); }
+int TForm1::MaskEditMaxWidthValue() const { return LeadingInt(S(MaskEditMaxWidth->text())); }
+void TForm1::SetMaskEditMaxWidthValue(int value) { MaskEditMaxWidth->setText(QString::number(value)); }
+int TForm1::MaskEditMaxHeightValue() const { return LeadingInt(S(MaskEditMaxHeight->text())); }
+void TForm1::SetMaskEditMaxHeightValue(int value) { MaskEditMaxHeight->setText(QString::number(value)); }
+int TForm1::MaskEditUserSizeValue() const { return LeadingInt(S(MaskEditUserSize->text())); }
+void TForm1::SetMaskEditUserSizeValue(int value) { MaskEditUserSize->setText(QString::number(value)); }
 
 int TForm1::ComboBoxFilterIndex() const { return ComboBoxFilter->currentIndex(); }
 

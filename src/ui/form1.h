@@ -51,12 +51,12 @@ class TForm1 : public QWidget, public IWindowServices {
   void SetTrackBarQualityPosition(int position) override;
   int TrackBarThumbQualityPosition() const override;
   void SetTrackBarThumbQualityPosition(int position) override;
-  std::string MaskEditMaxWidthText() const override;
-  void SetMaskEditMaxWidthText(const std::string& text) override;
-  std::string MaskEditMaxHeightText() const override;
-  void SetMaskEditMaxHeightText(const std::string& text) override;
-  std::string MaskEditUserSizeText() const override;
-  void SetMaskEditUserSizeText(const std::string& text) override;
+  int MaskEditMaxWidthValue() const override;
+  void SetMaskEditMaxWidthValue(int value) override;
+  int MaskEditMaxHeightValue() const override;
+  void SetMaskEditMaxHeightValue(int value) override;
+  int MaskEditUserSizeValue() const override;
+  void SetMaskEditUserSizeValue(int value) override;
   int ComboBoxFilterIndex() const override;
   int SortModeIndex() const override;
   void SetSortModeIndex(int index) override;

@@ -12,12 +12,14 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "job/string_table.h"
 #include "ui/button_pictures.h"
 #include "ui/form1.h"
 #include "ui/html_form_base.h"
 #include "ui/link_label.h"
 #include "ui/links.h"
 #include "ui/open_folder_dialog.h"
+#include "ui/ui_text.h"
 
 namespace ql::ui {
 
@@ -76,9 +78,11 @@ void TForm1::CreateControls() {
   ButtonImportDirectory = Named(new QPushButton("Choose &Input Folder", this), "ButtonImportDirectory", {24, 16, 129, 25});
   ButtonImportDirectory->setToolTip(kFolderHint);
   EditSource = Named(new QLineEdit(this), "EditSource", {24, 48, 513, 21});
+  EditSource->setPlaceholderText(Q(StringTableText(sNotChosenYet)));  // shown while no folder is chosen
   ButtonExportDirectory = Named(new QPushButton("Choose &Output Folder", this), "ButtonExportDirectory", {24, 80, 129, 25});
   ButtonExportDirectory->setToolTip(kFolderHint);
   EditDesti = Named(new QLineEdit(this), "EditDesti", {24, 112, 513, 21});
+  EditDesti->setPlaceholderText(Q(StringTableText(sNotChosenYet)));
 
   ButtonHTML = Named(new QPushButton("&HTML Thumbs", this), "ButtonHTML", {184, 152, 169, 25});
   ButtonHTML->setToolTip("Edit the HTML Code for the Thumbnailpages");

@@ -11,12 +11,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "imaging/image_limits.h"
 #include "platform/errors.h"
+#include "platform/file_system.h"
 #include "platform/window_services.h"
 #include "ui/system_colours.h"
 #include "ui/ui_text.h"
@@ -80,15 +79,17 @@ void AddPicturePreview(QFileDialog& dialog) {
 }  // namespace
 
 QPixmap PreviewPicture(const QString& path, const QSize& box) {
-  // Only a regular file, and checked on the open file: opening a FIFO without O_NONBLOCK would
-  // wait for a writer and freeze the window.
-  const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return {};
-  struct stat st {};
+  // Only a regular file, and checked on the open file: opening a FIFO and waiting for a writer
+  // would freeze the window.
+  TOpenFile opened;
+  try {
+    opened = OpenRegularFile(QFile::encodeName(path).toStdString());
+  } catch (const TError&) {
+    return {};
+  }
   QFile file;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    close(fd);
+  if (!file.open(opened.Descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    close(opened.Descriptor);
     return {};
   }
   QImageReader reader(&file);

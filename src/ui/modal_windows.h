@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 class QDialog;
 class QWidget;

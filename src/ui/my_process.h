@@ -23,6 +23,7 @@ class TMyProcess : public QDialog, public IProgressDialog {
   void Hide() override;
   void SetLabel2(const std::string& text) override;
   void SetProgressBar1(int position) override;
+  void SetStep(int, int) override {}  // the status line and the bar say it already
   bool CancelRequested() const override { return cancelRequested_; }
 
   // The click handler of the Cancel button (and what Esc does).

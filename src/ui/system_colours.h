@@ -6,7 +6,7 @@
 
 #include <QColor>
 
-#include "job/gallery_options.h"
+#include "model/gallery_options.h"
 
 namespace ql::ui {
 

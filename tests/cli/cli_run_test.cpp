@@ -10,7 +10,7 @@
 
 #include "imaging/bitmap.h"
 #include "imaging/jpeg_codec.h"
-#include "job/source_image.h"
+#include "model/source_image.h"
 #include "support/temp_dir.h"
 
 namespace ql {

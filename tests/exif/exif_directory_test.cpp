@@ -284,13 +284,15 @@ TEST_F(ExifDirectoryTest, FanOutEndsQuickly) {
 
 TEST(EndIndTest, ReadsAndWritesInBothOrdersWithinBounds) {
   tEndInd b;
-  b.Buffer = {0x12, 0x34, 0x56, 0x78, 0x9A};
+  TByteString first = {0x12, 0x34, 0x56, 0x78, 0x9A};
+  b.SetDataBuff(first);
   EXPECT_EQ(b.Get16u(0), 0x3412);
   EXPECT_EQ(b.Get32u(1), 0x9A785634u);
   b.BigEndian = true;
   EXPECT_EQ(b.Get16u(3), 0x789A);
   EXPECT_EQ(b.Get32u(0), 0x12345678u);
-  b.Buffer = {0xFF, 0xFF, 0xFF, 0xFE};
+  TByteString second = {0xFF, 0xFF, 0xFF, 0xFE};
+  b.SetDataBuff(second);
   EXPECT_EQ(b.Get32s(0), -2);
   for (const std::int32_t pos : {-1, 3, 4, INT32_MIN, INT32_MAX}) {
     EXPECT_THROW(b.Get32u(pos), TExifReadError) << pos;

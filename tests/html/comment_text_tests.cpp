@@ -47,7 +47,7 @@ TEST(CommentText, ImagePageKeepsCrLfLineEndsWithAMultiLineComment) {
   options.Columns = 4;
   options.Rows = 3;
   options.Code1Images = {"<p>@exifcomment@</p>", "<img alt=\"@exifcomment@\">", "@image@"};
-  const std::vector<TSourceImage> images = {{"Weathered Wood.jpg", ".jpg", 0, "weathered_wood"}};
+  const std::vector<TSourceImage> images = {{"Weathered Wood.jpg", ".jpg", 0, "weathered_wood", ""}};
   const std::string comment = CommentText("Old planks,\nweathered by sun & rain\r\0"s);
 
   const std::string page = JoinLinesCrLf(BuildImagePage(options, images, " <body>", 1, comment));

@@ -120,11 +120,7 @@ TEST_F(GalleryLinks, PagesOnlyRunWritesABrowsableSetOfPages) {
 
 TEST_F(GalleryLinks, FullRunLinksFindTheirImageFiles) {
   std::string err;
-  const int status = Run({}, err);
-  if (status != 0 && err.find("not built yet") != std::string::npos) {
-    GTEST_SKIP() << "image conversion is not in this build: " << err;
-  }
-  ASSERT_EQ(status, 0) << err;
+  ASSERT_EQ(Run({}, err), 0) << err;
   CheckGallery(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "html/gallery_pages.h"
 #include "html/page_checks.h"
 #include "html/page_job.h"
+#include "job/source_scan.h"
 #include "platform/errors.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +36,7 @@ TEST(WriteGalleryPages, WritesEveryIndexAndImagePageWithCrLfLineEnds) {
   TTempDir dir;
   TPageJob job(dir.Path(), 13);
   TPageWriteReport report;
-  EXPECT_EQ(WriteGalleryPages(job.Context(), 13, &report), 0);
+  EXPECT_EQ(WriteGalleryPages(job.Pages(13), &report), 0);
   EXPECT_EQ(report.IndexPages, 2);
   EXPECT_EQ(report.ImagePages, 13);
   EXPECT_TRUE(report.Failures.empty());
@@ -58,7 +60,7 @@ TEST(WriteGalleryPages, ReplacesAnExistingPage) {
   job.Options.Code1 = {};
   job.Options.Code2 = {};
   job.Options.Code3 = {};
-  ASSERT_EQ(WriteGalleryPages(job.Context(), 1), 0);
+  ASSERT_EQ(WriteGalleryPages(job.Pages(1)), 0);
   const std::string page = ReadFile(dir / "page1.htm");
   EXPECT_EQ(page.substr(0, 27), " </head>\r\n <body>\r\n  <tr>\r\n");
   EXPECT_EQ(page.substr(page.size() - 9), "  </tr>\r\n");
@@ -74,7 +76,7 @@ TEST(WriteGalleryPages, AFailedPageGivesOneAndTheOtherPagesAreStillWritten) {
   ASSERT_EQ(mkdir((dir / "img3.htm").c_str(), 0755), 0);
   TPageJob job(dir.Path(), 25);
   TPageWriteReport report;
-  EXPECT_EQ(WriteGalleryPages(job.Context(), 25, &report), 1);
+  EXPECT_EQ(WriteGalleryPages(job.Pages(25), &report), 1);
   EXPECT_EQ(report.IndexPages, 3);
   EXPECT_EQ(report.ImagePages, 25);
   ASSERT_EQ(report.Failures.size(), 2u);
@@ -92,20 +94,20 @@ TEST(WriteGalleryPages, MissingOutputFolderFailsEveryPage) {
   TTempDir dir;
   TPageJob job(dir / "missing", 2);
   TPageWriteReport report;
-  EXPECT_EQ(WriteGalleryPages(job.Context(), 2, &report), 1);
+  EXPECT_EQ(WriteGalleryPages(job.Pages(2), &report), 1);
   ASSERT_EQ(report.Failures.size(), 3u);
   EXPECT_EQ(report.Failures[0].File, dir / "missing/page1.htm");
   EXPECT_EQ(report.Failures[0].Reason, ErrnoText(ENOENT));
   EXPECT_EQ(report.Failures[2].File, dir / "missing/img2.htm");
   EXPECT_TRUE(ListNames(dir.Path()).empty());
   // Without a report the result alone tells.
-  EXPECT_EQ(WriteGalleryPages(job.Context(), 2), 1);
+  EXPECT_EQ(WriteGalleryPages(job.Pages(2)), 1);
 }
 
 TEST(WriteGalleryPages, UsesOnlyTheFirstNRows) {
   TTempDir dir;
   TPageJob job(dir.Path(), 5);  // rows 3 and 4 are left over from an earlier run
-  ASSERT_EQ(WriteGalleryPages(job.Context(), 3), 0);
+  ASSERT_EQ(WriteGalleryPages(job.Pages(3)), 0);
   EXPECT_EQ(ListNames(dir.Path()), PageNames(1, 3));
   const std::string index = ReadFile(dir / "page1.htm");
   EXPECT_NE(index.find("t_w3.jpg"), std::string::npos);
@@ -113,15 +115,14 @@ TEST(WriteGalleryPages, UsesOnlyTheFirstNRows) {
   EXPECT_NE(ReadFile(dir / "img3.htm").find("image 3 of 3"), std::string::npos);
 }
 
-TEST(WriteGalleryPages, BadCountsWriteNothingOrAreRefused) {
+TEST(WriteGalleryPages, NoImagesWriteNothing) {
   TTempDir dir;
   TPageJob job(dir.Path(), 2);
   TPageWriteReport report;
   report.IndexPages = 9;
-  EXPECT_EQ(WriteGalleryPages(job.Context(), 0, &report), 0);
+  EXPECT_EQ(WriteGalleryPages(job.Pages(0), &report), 0);
   EXPECT_EQ(report.IndexPages, 0);
   EXPECT_TRUE(ListNames(dir.Path()).empty());
-  EXPECT_THROW(WriteGalleryPages(job.Context(), 3), TError);
 }
 
 TEST(WriteGalleryPages, BodyTagsComeFromTheirOwnOptionsAndBackgroundCopies) {
@@ -132,18 +133,19 @@ TEST(WriteGalleryPages, BodyTagsComeFromTheirOwnOptionsAndBackgroundCopies) {
   job.Options.ImageFileImages = "/pics/Sky Blue.bmp";
   job.BackgroundWebName = "not_used";
   job.BackgroundWebNameImages = "sky_blue";
-  ASSERT_EQ(WriteGalleryPages(job.Context(), 1), 0);
+  ASSERT_EQ(WriteGalleryPages(job.Pages(1)), 0);
   EXPECT_NE(ReadFile(dir / "page1.htm")
                 .find("\r\n <body bgcolor=#FFFFFF text=#000000 link=#0000A0 vlink=#8000FF>\r\n"),
             std::string::npos);
   EXPECT_NE(ReadFile(dir / "img1.htm").find("\r\n  <body background=\"sky_blue.jpg\">\r\n"), std::string::npos);
 }
 
-// The comments of the example photos through the metadata reader. Skipped while the reader
-// finds no metadata in any file.
+// The comments of the example photos, as the scan of their folder records them, on their pages.
 TEST(WriteGalleryPages, ImagePagesCarryTheEscapedCommentsOfThePhotos) {
   const std::string photos = QL_EXAMPLES_PHOTOS_DIR;
-  if (!TimgData(0).ProcessFile(photos + "/Ladybird.jpg")) GTEST_SKIP() << "the metadata reader reads no comments yet";
+  TImageTable scanned(MaxImages);
+  TimgData reader(0);
+  const int found = ScanSourceFolder(photos, false, reader, scanned).Count;
   struct TCase {
     std::string FileName;
     std::string Expected;
@@ -159,10 +161,14 @@ TEST(WriteGalleryPages, ImagePagesCarryTheEscapedCommentsOfThePhotos) {
   };
   TTempDir dir;
   TPageJob job(dir.Path());
-  job.SourceDir = photos;
   job.Options.Code1Images = {"<p>@exifcomment@</p>"};
-  for (const TCase& c : cases) job.Images.push_back({c.FileName, "", 0, "w"});
-  ASSERT_EQ(WriteGalleryPages(job.Context(), static_cast<int>(cases.size())), 0);
+  for (const TCase& c : cases) {
+    const auto row = std::find_if(scanned.begin(), scanned.begin() + found,
+                                  [&](const TSourceImage& r) { return r.FileName == c.FileName; });
+    ASSERT_NE(row, scanned.begin() + found) << c.FileName;
+    job.Images.push_back(*row);
+  }
+  ASSERT_EQ(WriteGalleryPages(job.Pages(static_cast<int>(cases.size()))), 0);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(ReadFile(dir / ("img" + std::to_string(i + 1) + ".htm")), "<p>" + cases[i].Expected + "</p>\r\n")
         << cases[i].FileName;

@@ -17,7 +17,7 @@ TEST(GoldenPages, SevenImagesTwoByTwoUnderTheDefaultTemplates) {
   test::TPageJob job(dir.Path());
   const char* const names[] = {"blueten_im_garten", "evening_storm", "freshflower", "green_leaf",
                                "green_meadow",      "ladybird",      "rain_drops"};
-  for (const char* name : names) job.Images.push_back({std::string(name) + ".jpg", ".jpg", 0, name});
+  for (const char* name : names) job.Images.push_back({std::string(name) + ".jpg", ".jpg", 0, name, ""});
   job.Options.Columns = 2;
   job.Options.Rows = 2;
   job.Options.UseNames = true;
@@ -25,7 +25,7 @@ TEST(GoldenPages, SevenImagesTwoByTwoUnderTheDefaultTemplates) {
   job.Options.UseImage = true;
   job.Options.ImageFile = "/pics/Sky Blue.bmp";
   job.BackgroundWebName = "sky_blue";
-  ASSERT_EQ(WriteGalleryPages(job.Context(), 7), 0);
+  ASSERT_EQ(WriteGalleryPages(job.Pages(7)), 0);
 
   const std::string golden = test::DataFile("html/golden");
   const bool update = std::getenv("QL_UPDATE_GOLDEN") != nullptr;

@@ -1,12 +1,11 @@
-// A page-writer job for tests: the members that a TJobContext refers to, with the default
-// options and n images named w1 ... wn unless a test sets others.
+// A page set for tests: the default options and n images named w1 ... wn unless a test sets
+// others, the output folder and the background names.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "exif/img_data.h"
-#include "job/job_context.h"
+#include "html/gallery_pages.h"
 #include "settings/default_options.h"
 
 namespace ql::test {
@@ -14,18 +13,18 @@ namespace ql::test {
 struct TPageJob {
   explicit TPageJob(std::string destDir, int n = 0) : DestDir(std::move(destDir)) {
     SetDefaultOptions(Options);
-    for (int i = 1; i <= n; ++i) Images.push_back({"W" + std::to_string(i) + ".jpg", ".jpg", 0, "w" + std::to_string(i)});
+    for (int i = 1; i <= n; ++i) Images.push_back({"W" + std::to_string(i) + ".jpg", ".jpg", 0, "w" + std::to_string(i), ""});
   }
 
-  TJobContext Context() {
-    return {SourceDir, DestDir, Options, Images, ExifData, false, BackgroundWebName, BackgroundWebNameImages, {}};
+  // The pages of the first n images.
+  TPageSet Pages(int n) {
+    return {Options, std::span<const TSourceImage>(Images).first(static_cast<std::size_t>(n)), DestDir,
+            BackgroundWebName, BackgroundWebNameImages};
   }
 
-  std::string SourceDir = "/nonexistent-source";
   std::string DestDir;
   TGalleryOptions Options;
   std::vector<TSourceImage> Images;
-  TimgData ExifData{0};
   std::string BackgroundWebName;
   std::string BackgroundWebNameImages;
 };

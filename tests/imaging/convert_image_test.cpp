@@ -14,13 +14,13 @@
 
 #include "exif/img_data.h"
 #include "imaging/bmp_builder.h"
-#include "imaging/decoded_source.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/resample.h"
 #include "imaging/test_images.h"
 #include "platform/errors.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 namespace ql {
@@ -64,36 +64,32 @@ bool HasExifSection(const std::vector<std::uint8_t>& jpeg) {
          bytes.find(std::string("Exif\0\0", 6)) != std::string::npos;
 }
 
-// A job context over two temporary folders, counting the dispatches of pending messages.
+// Conversions between two temporary folders, counting the dispatches of pending messages.
 class TConversion {
  public:
-  TConversion() : sourceDir_(source_.Path()), destDir_(dest_.Path()) {}
+  TConversion() : destDir_(dest_.Path()) {}
 
-  TJobContext Context(bool useExif = false) {
-    return TJobContext{sourceDir_, destDir_, options_, {}, exif_, useExif, none_, none_, [this] {
-                         ++dispatches_;
-                         destExistedAtDispatch_ = destExistedAtDispatch_ || !test::ListNames(destDir_).empty();
-                       },
-                       decoded_};
+  // ConvertImage from the source folder's `name` to the destination folder's `dest`.
+  void Convert(const std::string& name, const std::string& dest, int quality, int maxWidth, int maxHeight, int filter,
+               bool carry = false, bool dispatch = true) {
+    const std::function<void()> count = [this] {
+      ++dispatches_;
+      destExistedAtDispatch_ = destExistedAtDispatch_ || !test::ListNames(destDir_).empty();
+    };
+    ConvertImage(Source(name), {JoinPath(destDir_, dest), maxWidth, maxHeight, filter, quality, carry},
+                 dispatch ? count : std::function<void()>());
   }
   std::string Source(const std::string& name) const { return source_ / name; }
   std::string Dest(const std::string& name) const { return dest_ / name; }
   void SetDestDir(std::string dir) { destDir_ = std::move(dir); }
-  // Conversions from now on share `decoded` as a run's do.
-  void ShareDecoded(TDecodedSource* decoded) { decoded_ = decoded; }
   int Dispatches() const { return dispatches_; }
   bool DestExistedAtDispatch() const { return destExistedAtDispatch_; }
-  TimgData& Exif() { return exif_; }
 
  private:
   test::TTempDir source_, dest_;
-  std::string sourceDir_, destDir_;
-  TGalleryOptions options_;
-  TimgData exif_;
-  std::string none_;
+  std::string destDir_;
   int dispatches_ = 0;
   bool destExistedAtDispatch_ = false;
-  TDecodedSource* decoded_ = nullptr;
 };
 
 TEST(ConvertImage, LargerImagesAreReducedIntoTheBox) {
@@ -112,7 +108,7 @@ TEST(ConvertImage, LargerImagesAreReducedIntoTheBox) {
     TConversion conv;
     const TBitmap picture = Picture(c.W, c.H);
     WriteBytes(conv.Source(c.Name), c.Bmp ? Bmp24(picture) : EncodeJpeg(picture, 90));
-    ConvertImage(conv.Context(), c.Name, "out.jpg", 80, c.MaxW, c.MaxH, kLanczos3FilterIndex, false);
+    conv.Convert(c.Name, "out.jpg", 80, c.MaxW, c.MaxH, kLanczos3FilterIndex, false);
     const TJpegSize size = SizeOf(conv.Dest("out.jpg"));
     EXPECT_EQ(size.Width, c.OutW) << c.Name;
     EXPECT_EQ(size.Height, c.OutH) << c.Name;
@@ -128,7 +124,7 @@ TEST(ConvertImage, TheResizedCopyIsTheResampledSourceEncodedAtTheQuality) {
   TBitmap decoded, reduced;
   DecodeJpeg(source, decoded, 100, 0);
   for (int index = 0; index < 7; ++index) {
-    ConvertImage(conv.Context(), "p.jpg", "out.jpg", 70, 30, 30, index, false);
+    conv.Convert("p.jpg", "out.jpg", 70, 30, 30, index, false);
     Resample(decoded, reduced, 30, 20, kFilterKernels[static_cast<std::size_t>(index)].Function, 3.0f);
     EXPECT_EQ(ReadBytes(conv.Dest("out.jpg")), EncodeJpeg(reduced, 70)) << kFilterKernels[static_cast<std::size_t>(index)].Name;
   }
@@ -141,7 +137,7 @@ TEST(ConvertImage, AJpegThatFitsIsCopiedByteForByte) {
     const std::vector<std::uint8_t> camera = ReadBytes(test::DataFile("imaging/jpeg-real/Canon IXUS v3.jpg"));
     WriteBytes(conv.Source("cam.JPG"), camera);
     test::WriteFile(conv.Dest("t_cam.jpg"), "an older file");
-    ConvertImage(conv.Context(true), "cam.JPG", "t_cam.jpg", 10, 800, 600, kLanczos3FilterIndex, thumbnail);
+    conv.Convert("cam.JPG", "t_cam.jpg", 10, 800, 600, kLanczos3FilterIndex, !thumbnail);
     EXPECT_EQ(ReadBytes(conv.Dest("t_cam.jpg")), camera);
     EXPECT_EQ(conv.Dispatches(), 0);
   }
@@ -151,7 +147,7 @@ TEST(ConvertImage, ABmpThatFitsIsReEncodedAtTheQuality) {
   TConversion conv;
   const TBitmap picture = Picture(40, 30);
   WriteBytes(conv.Source("small.BMP"), Bmp24(picture));
-  ConvertImage(conv.Context(true), "small.BMP", "small.jpg", 65, 40, 30, kLanczos3FilterIndex, false);
+  conv.Convert("small.BMP", "small.jpg", 65, 40, 30, kLanczos3FilterIndex, true);
   EXPECT_EQ(ReadBytes(conv.Dest("small.jpg")), EncodeJpeg(picture, 65));
   EXPECT_EQ(conv.Dispatches(), 0);
 }
@@ -162,11 +158,11 @@ TEST(ConvertImage, ExtensionsAreRecognisedInAnyCase) {
   for (const char* name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jpeg"}) WriteBytes(conv.Source(name), EncodeJpeg(picture, 80));
   for (const char* name : {"e.bmp", "f.BMP", "g.Bmp"}) WriteBytes(conv.Source(name), Bmp24(picture));
   for (const char* name : {"a.jpg", "b.JPG", "c.Jpeg", "d.jpeg", "e.bmp", "f.BMP", "g.Bmp"}) {
-    ConvertImage(conv.Context(), name, std::string(name) + ".out.jpg", 80, 20, 20, 3, false);
+    conv.Convert(name, std::string(name) + ".out.jpg", 80, 20, 20, 3, false);
     EXPECT_EQ(SizeOf(conv.Dest(std::string(name) + ".out.jpg")).Width, 20) << name;
   }
   WriteBytes(conv.Source("h.png"), EncodeJpeg(picture, 80));
-  EXPECT_THROW(ConvertImage(conv.Context(), "h.png", "h.jpg", 80, 20, 20, 3, false), TFileError);
+  EXPECT_THROW(conv.Convert("h.png", "h.jpg", 80, 20, 20, 3, false), TFileError);
 }
 
 TEST(ConvertImage, SourceErrorsNameTheSourceFile) {
@@ -187,7 +183,7 @@ TEST(ConvertImage, SourceErrorsNameTheSourceFile) {
   };
   for (const TCase& c : cases) {
     try {
-      ConvertImage(conv.Context(), c.Name, "out.jpg", 80, 20, 20, c.Filter, false);
+      conv.Convert(c.Name, "out.jpg", 80, 20, 20, c.Filter, false);
       ADD_FAILURE() << c.Name << " converted";
     } catch (const TFileError& e) {
       EXPECT_EQ(e.File(), conv.Source(c.Name));
@@ -236,7 +232,7 @@ TEST(ConvertImage, BombsAreRefusedNamingTheFileAndWhatItClaims) {
     TConversion conv;
     WriteBytes(conv.Source(c.Name), c.Bytes);
     try {
-      ConvertImage(conv.Context(), c.Name, "out.jpg", 80, 20, 20, 5, false);
+      conv.Convert(c.Name, "out.jpg", 80, 20, 20, 5, false);
       ADD_FAILURE() << c.Name << " converted";
     } catch (const TFileError& e) {
       const std::string expected = conv.Source(c.Name) + ": " + c.Reason;
@@ -259,7 +255,7 @@ TEST(ConvertImage, WriteFailuresNameTheDestinationAndLeaveNoPartialFile) {
     // The destination name is taken by a folder: the rename over it fails.
     ASSERT_EQ(mkdir(conv.Dest("out.jpg").c_str(), 0755), 0);
     try {
-      ConvertImage(conv.Context(), c.Source, "out.jpg", 80, c.MaxSide, c.MaxSide, 5, false);
+      conv.Convert(c.Source, "out.jpg", 80, c.MaxSide, c.MaxSide, 5, false);
       ADD_FAILURE() << c.Source << " " << c.MaxSide << " written";
     } catch (const TFileError& e) {
       EXPECT_EQ(e.File(), conv.Dest("out.jpg")) << c.Source << " " << c.MaxSide;
@@ -270,7 +266,7 @@ TEST(ConvertImage, WriteFailuresNameTheDestinationAndLeaveNoPartialFile) {
     // A destination folder that does not exist.
     conv.SetDestDir(conv.Dest("no/such/folder"));
     try {
-      ConvertImage(conv.Context(), c.Source, "out.jpg", 80, c.MaxSide, c.MaxSide, 5, false);
+      conv.Convert(c.Source, "out.jpg", 80, c.MaxSide, c.MaxSide, 5, false);
       ADD_FAILURE() << c.Source << " " << c.MaxSide << " written";
     } catch (const TFileError& e) {
       EXPECT_EQ(e.File(), conv.Dest("no/such/folder/out.jpg")) << c.Source << " " << c.MaxSide;
@@ -281,101 +277,103 @@ TEST(ConvertImage, WriteFailuresNameTheDestinationAndLeaveNoPartialFile) {
 TEST(ConvertImage, WorksWithoutADispatchFunction) {
   TConversion conv;
   WriteBytes(conv.Source("p.jpg"), EncodeJpeg(Picture(50, 40), 80));
-  TJobContext ctx = conv.Context();
-  ctx.ProcessMessages = nullptr;
-  ConvertImage(ctx, "p.jpg", "out.jpg", 80, 10, 10, 5, false);
+  conv.Convert("p.jpg", "out.jpg", 80, 10, 10, 5, false, false);
   EXPECT_EQ(SizeOf(conv.Dest("out.jpg")).Width, 10);
 }
 
-// With the check box ticked, only a resampled copy (not a thumbnail) goes through the metadata
-// reader's carry-over, and only when the reader accepts the source.
-TEST(ConvertImage, ExifIsCarriedOnlyIntoResampledCopiesOfAcceptedSources) {
+// Metadata goes only into resampled outputs that ask for it, and only when the metadata reader
+// accepts the source.
+TEST(ConvertImage, ExifIsCarriedOnlyIntoResampledOutputsOfAcceptedSources) {
   TConversion conv;
   const std::vector<std::uint8_t> camera = ReadBytes(test::DataFile("imaging/jpeg-real/Canon IXUS v3.jpg"));
   ASSERT_TRUE(HasExifSection(camera));
   WriteBytes(conv.Source("cam.jpg"), camera);
   WriteBytes(conv.Source("pic.bmp"), Bmp24(Picture(300, 200)));
-  const bool accepted = conv.Exif().ProcessFile(conv.Source("cam.jpg"));
+  const bool accepted = TimgData(0).ProcessFile(conv.Source("cam.jpg"));
 
-  ConvertImage(conv.Context(true), "cam.jpg", "cam.jpg", 80, 160, 160, 5, false);
+  conv.Convert("cam.jpg", "cam.jpg", 80, 160, 160, 5, true);
   EXPECT_EQ(HasExifSection(ReadBytes(conv.Dest("cam.jpg"))), accepted);
-  ConvertImage(conv.Context(true), "cam.jpg", "t_cam.jpg", 80, 100, 100, 5, true);
+  conv.Convert("cam.jpg", "t_cam.jpg", 80, 100, 100, 5, false);
   EXPECT_FALSE(HasExifSection(ReadBytes(conv.Dest("t_cam.jpg"))));
-  ConvertImage(conv.Context(false), "cam.jpg", "plain.jpg", 80, 160, 160, 5, false);
+  conv.Convert("cam.jpg", "plain.jpg", 80, 160, 160, 5, false);
   EXPECT_FALSE(HasExifSection(ReadBytes(conv.Dest("plain.jpg"))));
-  ConvertImage(conv.Context(true), "pic.bmp", "pic.jpg", 80, 100, 100, 5, false);
+  conv.Convert("pic.bmp", "pic.jpg", 80, 100, 100, 5, true);
   EXPECT_FALSE(HasExifSection(ReadBytes(conv.Dest("pic.jpg"))));
   EXPECT_EQ(SizeOf(conv.Dest("cam.jpg")).Width, 160);
   EXPECT_EQ(SizeOf(conv.Dest("t_cam.jpg")).Width, 100);
 }
 
-// An image's two conversions as a run makes them, sharing the decoded source: the files are
-// those of conversions that each decode, and nothing stays kept after the thumbnail.
-// With the thumbnail expected, the copy's conversion makes it too, in the same sweep; the files
-// and the dispatches are those of conversions on their own. A thumbnail box the picture fits
-// into, or a filter that does not exist, leaves the thumbnail to its own conversion.
-TEST(ConvertImage, TheThumbnailReusesTheDecodedSourceOfTheCopy) {
-  const TDecodedSource::TThumbnailPlan plans[] = {
-      {20, 20, kLanczos3FilterIndex}, {200, 200, kLanczos3FilterIndex}, {20, 20, 99}};
-  for (const auto& plan : plans) {
-    for (const char* name : {"p.jpg", "p.bmp"}) {
-      const TBitmap picture = Picture(97, 61);
-      const bool bmp = std::string(name).ends_with(".bmp");
-      TConversion alone, shared;
-      TDecodedSource decoded;
-      decoded.ExpectThumbnail(plan);
-      shared.ShareDecoded(&decoded);
-      for (TConversion* conv : {&alone, &shared}) {
-        WriteBytes(conv->Source(name), bmp ? Bmp24(picture) : EncodeJpeg(picture, 90));
-        ConvertImage(conv->Context(), name, "a.jpg", 80, 40, 40, 0, false);
-        if (conv == &shared) {
-          EXPECT_NE(decoded.Find(shared.Source(name)), nullptr) << name;
-        }
-        ConvertImage(conv->Context(), name, "t_a.jpg", 70, 20, 20, kLanczos3FilterIndex, true);
-      }
-      EXPECT_EQ(decoded.Find(shared.Source(name)), nullptr) << name;
-      for (const char* out : {"a.jpg", "t_a.jpg"}) {
-        EXPECT_EQ(ReadBytes(shared.Dest(out)), ReadBytes(alone.Dest(out)))
-            << name << " " << out << " " << plan.MaxWidth;
-      }
-      EXPECT_EQ(shared.Dispatches(), alone.Dispatches());
+// A photo's outputs made in one sweep over its source are the files that conversions of one
+// output each make, whatever the outputs are: resampled with other kernels and boxes, fitting the
+// box already (copied or re-encoded), or carrying metadata.
+TEST(ConvertPhoto, OutputsOfOneSweepEqualThoseMadeOneByOne) {
+  const std::vector<std::uint8_t> camera = ReadBytes(test::DataFile("imaging/jpeg-real/Casio EX-S1.jpg"));
+  struct TCase {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+  };
+  const TCase sources[] = {{"p.jpg", EncodeJpeg(Picture(97, 61), 90)},
+                           {"p.bmp", Bmp24(Picture(97, 61))},
+                           {"cam.jpg", camera}};
+  const TOutputRequest outputs[] = {{"a.jpg", 40, 40, 0, 80, true},
+                                    {"t_a.jpg", 20, 20, kLanczos3FilterIndex, 70, false},
+                                    {"fits.jpg", 2000, 2000, 3, 60, true},
+                                    {"tall.jpg", 9, 500, 6, 75, false}};
+  for (const TCase& source : sources) {
+    TConversion alone, shared;
+    TPhotoRequest request{shared.Source(source.Name), {}};
+    for (const TOutputRequest& out : outputs) {
+      WriteBytes(alone.Source(source.Name), source.Bytes);
+      alone.Convert(source.Name, out.DestPath, out.Quality, out.MaxWidth, out.MaxHeight, out.FilterIndex,
+                    out.CarryMetadata);
+      TOutputRequest inShared = out;
+      inShared.DestPath = shared.Dest(out.DestPath);
+      request.Outputs.push_back(inShared);
     }
+    WriteBytes(shared.Source(source.Name), source.Bytes);
+    TConversionWorkspace workspace;
+    int dispatches = 0;
+    TPhotoResult result = ConvertPhoto(request, workspace, nullptr, [&] { ++dispatches; });
+    ASSERT_FALSE(result.Error) << source.Name;
+    ASSERT_EQ(result.Files.size(), std::size(outputs));
+    EXPECT_TRUE(test::ListNames(shared.Dest("")).size() == std::size(outputs)) << "staged under hidden names";
+    for (TStagedFile& file : result.Files) file.Commit();
+    for (const TOutputRequest& out : outputs) {
+      EXPECT_EQ(ReadBytes(shared.Dest(out.DestPath)), ReadBytes(alone.Dest(out.DestPath)))
+          << source.Name << " -> " << out.DestPath;
+    }
+    EXPECT_EQ(dispatches, 2);  // one sweep: before and after it
   }
 }
 
-// A source rewritten between the two conversions (same size, other pixels, other time) is
-// decoded again for the thumbnail; so is a source of another name.
-TEST(ConvertImage, AChangedOrOtherSourceIsDecodedAgain) {
-  for (const bool expectThumbnail : {false, true}) {
-    TConversion conv;
-    TDecodedSource decoded;
-    // Expected, the thumbnail of the first picture is made with the copy; it must not be taken.
-    if (expectThumbnail) decoded.ExpectThumbnail(TDecodedSource::TThumbnailPlan{20, 20, kLanczos3FilterIndex});
-    conv.ShareDecoded(&decoded);
-    const std::vector<std::uint8_t> first = Bmp24(Picture(60, 40));
-    const std::vector<std::uint8_t> second = Bmp24(MakeBitmap(60, 40, [](int x, int y) {
-      return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
-    }));
-    ASSERT_EQ(first.size(), second.size());
-    WriteBytes(conv.Source("p.bmp"), first);
-    WriteBytes(conv.Source("q.bmp"), second);
-    ConvertImage(conv.Context(), "p.bmp", "a.jpg", 80, 30, 30, 0, false);
-    WriteBytes(conv.Source("p.bmp"), second);
-    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, conv.Source("p.bmp").c_str(), times, 0), 0);
-    ConvertImage(conv.Context(), "p.bmp", "t_a.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
-    ConvertImage(conv.Context(), "p.bmp", "b.jpg", 80, 30, 30, 0, false);
-    ConvertImage(conv.Context(), "q.bmp", "t_b.jpg", 80, 20, 20, kLanczos3FilterIndex, true);
-
-    TBitmap small;
-    Resample(MakeBitmap(60, 40,
-                        [](int x, int y) {
-                          return TRgb{static_cast<std::uint8_t>(y * 5), static_cast<std::uint8_t>(x * 3), 200};
-                        }),
-             small, 20, 13, Lanczos3Filter, 3.0f);
-    EXPECT_EQ(ReadBytes(conv.Dest("t_a.jpg")), EncodeJpeg(small, 80)) << expectThumbnail;
-    EXPECT_EQ(ReadBytes(conv.Dest("t_b.jpg")), EncodeJpeg(small, 80)) << expectThumbnail;
+// A failure ends the photo: the outputs made before it stay staged, nothing after it is made,
+// and the failure names its file. A set stop flag abandons the photo before its pixels.
+TEST(ConvertPhoto, AFailureKeepsTheOutputsBeforeItAndAStopAbandonsThePhoto) {
+  TConversion conv;
+  WriteBytes(conv.Source("p.jpg"), EncodeJpeg(Picture(60, 40), 85));
+  ASSERT_EQ(mkdir(conv.Dest("t_p.jpg").c_str(), 0755), 0);  // the thumbnail's name is a folder
+  const TPhotoRequest request{conv.Source("p.jpg"),
+                              {{conv.Dest("p.jpg"), 30, 30, 5, 80, false},
+                               {conv.Dest("t_p.jpg"), 10, 10, 5, 80, false},
+                               {conv.Dest("x.jpg"), 10, 10, 5, 80, false}}};
+  TConversionWorkspace workspace;
+  TPhotoResult result = ConvertPhoto(request, workspace);
+  ASSERT_EQ(result.Files.size(), 1u);
+  EXPECT_EQ(result.Files[0].Target(), conv.Dest("p.jpg"));
+  ASSERT_TRUE(result.Error);
+  try {
+    std::rethrow_exception(result.Error);
+  } catch (const TFileError& e) {
+    EXPECT_EQ(e.File(), conv.Dest("t_p.jpg"));
   }
+  result = TPhotoResult();  // dropping the staged file removes it
+  EXPECT_EQ(test::ListNames(conv.Dest("")), std::vector<std::string>{"t_p.jpg"});
+
+  const std::atomic<bool> stop{true};
+  result = ConvertPhoto(request, workspace, &stop);
+  EXPECT_TRUE(result.Stopped);
+  EXPECT_TRUE(result.Files.empty());
+  EXPECT_FALSE(result.Error);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "imaging/fit_size.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/resample.h"
+#include "imaging/resample_stream.h"
 #include "imaging/resample_weights.h"
 #include "imaging/test_images.h"
 
@@ -138,6 +139,52 @@ TEST(ResampleFast, ManyTargetsInOneSweepEachEqualTheReference) {
   EXPECT_EQ(PixelBytes(other), PixelBytes(expectedOther));
 }
 
+// The stream takes the source rows in pushes of any size up to a block, keeps only a window of
+// intermediate rows, and writes every output row once its window is complete: strong
+// reductions (a reach of many blocks), enlargements, and bands of rows, each equal to the
+// reference.
+TEST(ResampleStream, RowsPushedInAnyBlockSizesGiveTheReference) {
+  const TBitmap source = Noise(29, 301, 21);
+  const struct {
+    TSize Target;
+    TFilterFunction Kernel;
+  } outputs[] = {{{7, 9}, Lanczos3Filter}, {{3, 2}, SplineFilter}, {{40, 330}, MitchellFilter}, {{5, 1}, BoxFilter}};
+  for (const TResampleCode code : Codes()) {
+    for (const int block : {1, 3, 16}) {
+      for (const int bands : {1, 4}) {
+        std::vector<TWeightTable> across, down;
+        for (const auto& o : outputs) {
+          across.push_back(BuildWeightLists(o.Target.W, source.Width(), o.Kernel, 3.0f));
+          down.push_back(BuildWeightLists(o.Target.H, source.Height(), o.Kernel, 3.0f));
+        }
+        std::vector<TBitmap> got(std::size(outputs));
+        for (std::size_t k = 0; k < got.size(); ++k) got[k].SetSize(outputs[k].Target.W, outputs[k].Target.H);
+        for (int band = 0; band < bands; ++band) {
+          std::vector<TStreamOutput> streamed;
+          for (std::size_t k = 0; k < got.size(); ++k) {
+            const int h = outputs[k].Target.H;
+            streamed.push_back({&got[k], &across[k], &down[k], h * band / bands, h * (band + 1) / bands});
+          }
+          TResampleStream stream(source.Width(), streamed, PassesFor(code));
+          for (int first = 0; first < source.Height(); first += block) {
+            const int count = std::min(block, source.Height() - first);
+            std::vector<const std::uint8_t*> rows;
+            for (int r = 0; r < count; ++r) rows.push_back(source.ScanLine(first + r));
+            stream.Push(first, rows.data(), count);
+          }
+          EXPECT_TRUE(stream.Done());
+        }
+        for (std::size_t k = 0; k < got.size(); ++k) {
+          TBitmap expected;
+          ResampleReference(source, expected, outputs[k].Target.W, outputs[k].Target.H, outputs[k].Kernel, 3.0f);
+          EXPECT_EQ(PixelBytes(got[k]), PixelBytes(expected))
+              << "output " << k << " block " << block << " bands " << bands << " " << NameOf(code);
+        }
+      }
+    }
+  }
+}
+
 TEST(ResampleFast, ResampleGivesTheReferenceBytes) {
   const TBitmap source = Noise(45, 33, 5);
   for (const TFilterKernel& kernel : kFilterKernels) {
@@ -172,16 +219,16 @@ TEST(ResampleFast, AFusedStepIsTheReferenceStepAndASplitStepIsNot) {
   int splitDiffers = 0;
   for (const TFilterKernel& kernel : kFilterKernels) {
     for (const TSize axis : {TSize{799, 3999}, TSize{139, 2999}, TSize{40, 13}}) {
-      const std::vector<TWeightList> lists = BuildWeightLists(axis.W, axis.H, kernel.Function, 3.0f, {});
+      const TWeightTable table = BuildWeightLists(axis.W, axis.H, kernel.Function, 3.0f);
       std::uint32_t seed = 11;
-      for (std::size_t i = 0; i < lists.size(); i += 7) {
+      for (int i = 0; i < table.Count(); i += 7) {
         float reference = 0, fused = 0, split = 0;
-        for (const TWeightEntry& e : lists[i].Entries) {
+        for (const float weight : table.Weights(i)) {
           seed = seed * 1664525u + 1013904223u;
           const auto v = static_cast<std::uint8_t>(seed >> 24);
-          reference = ReferenceStep(reference, v, e.Weight);
-          fused = FusedStep(fused, v, e.Weight);
-          split = SplitStep(split, v, e.Weight);
+          reference = ReferenceStep(reference, v, weight);
+          fused = FusedStep(fused, v, weight);
+          split = SplitStep(split, v, weight);
           ASSERT_EQ(fused, reference) << kernel.Name;
           if (split != reference) ++splitDiffers;
         }
@@ -198,14 +245,14 @@ TEST(ResampleFast, AFusedStepIsTheReferenceStepAndASplitStepIsNot) {
   });
   int bytesDiffer = 0;
   for (int width = 5; width < 90 && bytesDiffer == 0; width += 3) {
-    const std::vector<TWeightList> across = BuildWeightLists(width, grey.Width(), TriangleFilter, 3.0f, {});
+    const TWeightTable across = BuildWeightLists(width, grey.Width(), TriangleFilter, 3.0f);
     TBitmap expected;
     ResampleReference(grey, expected, width, grey.Height(), TriangleFilter, 3.0f);
     for (int y = 0; y < grey.Height(); ++y) {
       for (int i = 0; i < width; ++i) {
         float split = 0;
-        for (const TWeightEntry& e : across[static_cast<std::size_t>(i)].Entries) {
-          split = SplitStep(split, grey.ScanLine(y)[e.Index * 3], e.Weight);
+        for (int e = 0; e < across.Entries(i); ++e) {
+          split = SplitStep(split, grey.ScanLine(y)[across.Indices(i)[e] * 3], across.Weights(i)[e]);
         }
         const int splitByte = split < 0 ? 0 : split >= 255 ? 255 : static_cast<int>(split);
         if (splitByte != expected.ScanLine(y)[i * 3]) ++bytesDiffer;

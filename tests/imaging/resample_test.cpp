@@ -95,20 +95,20 @@ TEST(Resample, ScaleOneWeightsOfTheBlurringKernels) {
       {"Hermite", HermiteFilter, {1.0f}},
   };
   for (const TCase& c : cases) {
-    const std::vector<TWeightList> lists = BuildWeightLists(5, 5, c.Kernel, 3.0f, {});
-    const std::vector<TWeightEntry>& e = lists[2].Entries;
-    ASSERT_EQ(e.size(), c.Weights.size()) << c.Name;
-    const int first = 2 - static_cast<int>(e.size()) / 2;
-    for (std::size_t i = 0; i < e.size(); ++i) {
-      EXPECT_EQ(e[i].Index, first + static_cast<int>(i)) << c.Name;
-      EXPECT_EQ(e[i].Weight, c.Weights[i]) << c.Name;
+    const TWeightTable table = BuildWeightLists(5, 5, c.Kernel, 3.0f);
+    const std::span<const std::int32_t> index = table.Indices(2);
+    const std::span<const float> weight = table.Weights(2);
+    ASSERT_EQ(index.size(), c.Weights.size()) << c.Name;
+    const int first = 2 - static_cast<int>(index.size()) / 2;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+      EXPECT_EQ(index[i], first + static_cast<int>(i)) << c.Name;
+      EXPECT_EQ(weight[i], c.Weights[i]) << c.Name;
     }
   }
   EXPECT_NEAR(SplineFilter(1), 1.0 / 6, 1e-7);
   EXPECT_NEAR(MitchellFilter(1), 1.0 / 18, 1e-7);
   // Lanczos3 keeps its tiny weights at distances 1 and 2: five entries.
-  const std::vector<TWeightList> lanczos = BuildWeightLists(5, 5, Lanczos3Filter, 3.0f, {});
-  EXPECT_EQ(lanczos[2].Entries.size(), 5u);
+  EXPECT_EQ(BuildWeightLists(5, 5, Lanczos3Filter, 3.0f).Entries(2), 5);
 }
 
 TEST(Resample, ScaleOneBellBlursAnImpulse) {
@@ -193,15 +193,15 @@ TEST(Resample, TargetsBeyondTheReflectionRuleStayInsideTheSource) {
         const std::string where = std::string(kernel.Name) + " " + std::to_string(s.W) + "x" + std::to_string(s.H) +
                                   " -> " + std::to_string(t.W) + "x" + std::to_string(t.H);
         for (const auto& [target, length] : {std::pair{t.W, s.W}, std::pair{t.H, s.H}}) {
-          const std::vector<TWeightList> lists = BuildWeightLists(target, length, kernel.Function, 3.0f, {});
-          ASSERT_EQ(lists.size(), static_cast<std::size_t>(std::max(target, 0))) << where;
-          for (const TWeightList& list : lists) {
-            EXPECT_FALSE(list.Entries.empty()) << where;
-            for (const TWeightEntry& e : list.Entries) {
-              ASSERT_GE(e.Index, 0) << where;
-              ASSERT_LT(e.Index, length) << where;
-              ASSERT_NE(e.Weight, 0.0f) << where;
+          const TWeightTable table = BuildWeightLists(target, length, kernel.Function, 3.0f);
+          ASSERT_EQ(table.Count(), std::max(target, 0)) << where;
+          for (int i = 0; i < table.Count(); ++i) {
+            EXPECT_GT(table.Entries(i), 0) << where;
+            for (const std::int32_t index : table.Indices(i)) {
+              ASSERT_GE(index, 0) << where;
+              ASSERT_LT(index, length) << where;
             }
+            for (const float weight : table.Weights(i)) ASSERT_NE(weight, 0.0f) << where;
           }
         }
         TBitmap out;
@@ -262,8 +262,8 @@ TEST(Resample, PinnedChecksumsOfTheReference) {
   std::vector<std::uint64_t> got;
   for (const TFilterKernel& kernel : kFilterKernels) {
     TBitmap small, large;
-    Resample(source, small, 11, 7, kernel.Function, 3.0f);
-    Resample(source, large, 50, 31, kernel.Function, 3.0f);
+    ResampleReference(source, small, 11, 7, kernel.Function, 3.0f);
+    ResampleReference(source, large, 50, 31, kernel.Function, 3.0f);
     got.push_back(test::Fnv1a64(PixelBytes(small)));
     got.push_back(test::Fnv1a64(PixelBytes(large)));
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -16,7 +17,7 @@
 #include <random>
 
 #include "imaging/bitmap.h"
-#include "imaging/convert_image.h"
+#include "imaging/convert_photo.h"
 #include "imaging/jpeg_codec.h"
 #include "job/gallery_job.h"
 #include "platform/errors.h"
@@ -106,11 +107,18 @@ struct GalleryFaults : ::testing::Test {
     mkdir(Out().c_str(), 0755);
     ui.SetEditSourceText(In());
     ui.SetEditDestiText(Out());
-    // The real conversion, with a hook before the given call (1-based).
-    job.Steps.ConvertImage = [this](const TJobContext& ctx, const std::string& source, const std::string& dest,
-                                    int quality, int w, int h, int filter, bool thumb) {
-      if (++conversions == faultAt && fault) fault();
-      ConvertImage(ctx, source, dest, quality, w, h, filter, thumb);
+    // One photo at a time, so that the photos are converted in their order. The real
+    // conversion, with a fault before the conversion of photo `faultAt` (1-based), made once the
+    // run has put the files of the photos before it in place (it shows their successor's label).
+    job.Jobs = 1;
+    ui.OnProcessMessages = [this](TFakeWindowServices& fake) { labelled = static_cast<int>(fake.Labels.size()); };
+    job.Steps.ConvertPhoto = [this](const TPhotoRequest& request, TConversionWorkspace& workspace,
+                                    const std::atomic<bool>* stop) {
+      if (++conversions == faultAt && fault) {
+        for (int wait = 0; labelled < faultAt && wait < 10000; ++wait) usleep(1000);
+        fault();
+      }
+      return ConvertPhoto(request, workspace, stop);
     };
   }
 
@@ -120,6 +128,8 @@ struct GalleryFaults : ::testing::Test {
 
   // A run that must end with an error; returns it.
   TFileError FailingRun() {
+    ui.Labels.clear();
+    labelled = 0;
     try {
       job.RunGallery();
     } catch (const TFileError& e) {
@@ -129,6 +139,7 @@ struct GalleryFaults : ::testing::Test {
     return TFileError("", "");
   }
   void CompleteRun() {
+    ui.Labels.clear();
     conversions = 0;
     ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
     conversions = 0;
@@ -137,7 +148,8 @@ struct GalleryFaults : ::testing::Test {
   TTempDir dir;
   TFakeWindowServices ui;
   TGalleryJob job;
-  int conversions = 0;
+  std::atomic<int> conversions = 0;  // counted on the worker
+  std::atomic<int> labelled = 0;     // images whose turn the run has reached
   int faultAt = 0;
   std::function<void()> fault;
 };
@@ -167,7 +179,7 @@ TEST_F(GalleryFaults, OutputFolderTurningReadOnlyEndsTheRunNamingTheFileAndKeeps
   for (int i = 1; i <= 4; ++i) WriteFile(In() + "/" + Name(i), Photo(70, 50, static_cast<unsigned>(i + 10)));
   TMountOver mountOver(Out());
   bool readOnly = false;
-  faultAt = 5;
+  faultAt = 3;
   // chmod does not stop root from writing; a read-only bind mount does.
   fault = [&] { readOnly = geteuid() == 0 ? mountOver.ReadOnly() : chmod(Out().c_str(), 0555) == 0; };
   const TFileError error = FailingRun();
@@ -253,7 +265,7 @@ TEST_F(GalleryFaults, ASourceThatChangesAfterTheScanEndsTheRunNamingIt) {
     const TFolderSnapshot before = SnapshotOf(run / "out");
 
     const std::string victim = run / "in/p2.jpg";
-    faultAt = 3;  // the resized copy of the second image
+    faultAt = 2;  // the second photo
     fault = [&] { c.Change(victim); };
     const TFileError error = FailingRun();
     EXPECT_EQ(error.File(), victim);

@@ -1,8 +1,13 @@
 // The run's control flow, driven through scripted window services and recorded steps.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
+#include "exif/img_data.h"
 #include "imaging/convert_image.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/fit_size.h"
@@ -23,10 +28,11 @@ using test::TFakeWindowServices;
 using test::TTempDir;
 using test::WriteFile;
 
+// One output a photo's conversion was asked for.
 struct Conversion {
-  std::string Source, Dest;
+  std::string Source, Dest;  // file names
   int Quality, MaxWidth, MaxHeight, Filter;
-  bool Thumbnail;
+  bool Carry;
 };
 
 struct GalleryRun : ::testing::Test {
@@ -36,21 +42,35 @@ struct GalleryRun : ::testing::Test {
     mkdir((dir / "out").c_str(), 0755);
     ui.SetEditSourceText(dir / "in");
     ui.SetEditDestiText(dir / "out");
-    job.Steps.ConvertImage = [this](const TJobContext& ctx, const std::string& source, const std::string& dest,
-                                    int quality, int w, int h, int filter, bool thumb) {
-      conversions.push_back({source, dest, quality, w, h, filter, thumb});
-      if (failAt && static_cast<int>(conversions.size()) == failAt) {
-        throw TFileError(JoinPath(ctx.SourceDir, source), "JPEG error #42");
+    realSteps = job.Steps;
+    // Runs on the run's workers: records what it was asked and stages a small file per output,
+    // up to the output that is to fail.
+    job.Steps.ConvertPhoto = [this](const TPhotoRequest& request, TConversionWorkspace&, const std::atomic<bool>*) {
+      const std::string source(ExtractFileName(request.SourcePath));
+      TPhotoResult result;
+      for (std::size_t k = 0; k < request.Outputs.size(); ++k) {
+        const TOutputRequest& out = request.Outputs[k];
+        {
+          const std::lock_guard<std::mutex> lock(mutex);
+          asked[source].push_back({source, std::string(ExtractFileName(out.DestPath)), out.Quality, out.MaxWidth,
+                                   out.MaxHeight, out.FilterIndex, out.CarryMetadata});
+        }
+        if (source == failSource && static_cast<int>(k) == failOutput) {
+          result.Error = std::make_exception_ptr(TFileError(request.SourcePath, "JPEG error #42"));
+          break;
+        }
+        result.Files.push_back(TStagedFile::Write(out.DestPath, std::span<const std::uint8_t>()));
       }
+      return result;
     };
-    job.Steps.WriteGalleryPages = [this](const TJobContext& ctx, int n, TPageWriteReport* report) {
+    job.Steps.WriteGalleryPages = [this](const TPageSet& pages, TPageWriteReport* report) {
       ++pageWrites;
-      pagesN = n;
-      for (int i = 0; i < n; ++i) pageOrder.push_back(ctx.Images[static_cast<std::size_t>(i)].FileName);
-      backgroundNames = {ctx.BackgroundWebName, ctx.BackgroundWebNameImages};
+      pagesN = static_cast<int>(pages.Images.size());
+      for (const TSourceImage& row : pages.Images) pageOrder.push_back(row.FileName);
+      backgroundNames = {pages.BackgroundWebName, pages.BackgroundWebNameImages};
       report->IndexPages = 1;
-      report->ImagePages = n;
-      if (pagesFail) report->Failures.push_back({JoinPath(ctx.DestDir, "img2.htm"), "Permission denied"});
+      report->ImagePages = pagesN;
+      if (pagesFail) report->Failures.push_back({JoinPath(pages.DestDir, "img2.htm"), "Permission denied"});
       return pagesFail ? 1 : 0;
     };
   }
@@ -63,12 +83,32 @@ struct GalleryRun : ::testing::Test {
   void AddImages(int count) {
     for (int i = 1; i <= count; ++i) WriteFile(dir / Name(i), "x");
   }
+  // What the conversions were asked, in listing order (the files are named in byte order).
+  std::vector<Conversion> Conversions() const {
+    std::vector<Conversion> all;
+    for (const auto& [source, outputs] : asked) all.insert(all.end(), outputs.begin(), outputs.end());
+    return all;
+  }
+  // The copy and the thumbnail of each of the photos 1 .. count, sorted.
+  static std::vector<std::string> OutputsOf(int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) {
+      const std::string base = std::string(ExtractFileName(Name(i)));
+      names.push_back(base);
+      names.push_back("t_" + base);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   TTempDir dir;
   TFakeWindowServices ui;
   TGalleryJob job;
-  std::vector<Conversion> conversions;
-  int failAt = 0;  // the conversion call (1-based) that throws
+  TRunSteps realSteps;
+  std::mutex mutex;
+  std::map<std::string, std::vector<Conversion>> asked;  // by source
+  std::string failSource;  // the photo whose conversion fails, at output failOutput
+  int failOutput = 0;
   bool pagesFail = false;
   int pageWrites = 0;
   int pagesN = 0;
@@ -80,9 +120,9 @@ TEST_F(GalleryRun, ThreeImagesShowTheirProgressAndEndWithTheFirstPageOpened) {
   AddImages(3);
   ui.SetTrackBarQualityPosition(70);
   ui.SetTrackBarThumbQualityPosition(60);
-  ui.SetMaskEditMaxWidthText(" 640px");
-  ui.SetMaskEditMaxHeightText("480");
-  ui.SetMaskEditUserSizeText("120");
+  ui.SetMaskEditMaxWidthValue(640);
+  ui.SetMaskEditMaxHeightValue(480);
+  ui.SetMaskEditUserSizeValue(120);
   ui.SetComboBoxFilterIndex(2);
 
   const TRunOutcome outcome = job.RunGallery();
@@ -90,7 +130,9 @@ TEST_F(GalleryRun, ThreeImagesShowTheirProgressAndEndWithTheFirstPageOpened) {
   EXPECT_EQ(outcome.Status, TRunStatus::Completed);
   EXPECT_EQ(ui.Labels, (std::vector<std::string>{"Image 1 of 3", "Image 2 of 3", "Image 3 of 3"}));
   EXPECT_EQ(ui.Positions, (std::vector<int>{33, 66, 100}));
-  EXPECT_EQ(job.Options.maxWidth, 640);  // the leading integer of the field
+  EXPECT_EQ(ui.Steps, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+  EXPECT_EQ(job.Options.maxWidth, 640);
+  const std::vector<Conversion> conversions = Conversions();
   ASSERT_EQ(conversions.size(), 6u);
   const Conversion& copy = conversions[2];
   EXPECT_EQ(copy.Source, "photo02.jpg");
@@ -99,14 +141,15 @@ TEST_F(GalleryRun, ThreeImagesShowTheirProgressAndEndWithTheFirstPageOpened) {
   EXPECT_EQ(copy.MaxWidth, 640);
   EXPECT_EQ(copy.MaxHeight, 480);
   EXPECT_EQ(copy.Filter, 2);
-  EXPECT_FALSE(copy.Thumbnail);
+  EXPECT_TRUE(copy.Carry);  // "use EXIF fileinfo" is ticked
   const Conversion& thumb = conversions[3];
   EXPECT_EQ(thumb.Dest, "t_photo02.jpg");
   EXPECT_EQ(thumb.Quality, 60);
   EXPECT_EQ(thumb.MaxWidth, 120);
   EXPECT_EQ(thumb.MaxHeight, 120);
   EXPECT_EQ(thumb.Filter, 5);  // thumbnails always use Lanczos3
-  EXPECT_TRUE(thumb.Thumbnail);
+  EXPECT_FALSE(thumb.Carry);  // and never carry metadata
+  EXPECT_EQ(test::ListNames(dir / "out"), OutputsOf(3));
   EXPECT_EQ(pageWrites, 1);
   EXPECT_EQ(pagesN, 3);
   EXPECT_EQ(ui.Opened, std::vector<std::string>{dir / "out/page1.htm"});
@@ -126,7 +169,7 @@ TEST_F(GalleryRun, ACancelHandledDuringTheFirstImageEndsTheLoopAfterTheSecond) {
   const TRunOutcome outcome = job.RunGallery();
   EXPECT_EQ(outcome.Status, TRunStatus::Cancelled);
   EXPECT_EQ(outcome.Processed, 2);
-  EXPECT_EQ(conversions.size(), 4u);
+  EXPECT_EQ(test::ListNames(dir / "out"), OutputsOf(2));  // nothing of a later image, staged or not
   EXPECT_EQ(pageWrites, 0);
   EXPECT_TRUE(ui.Opened.empty());
   EXPECT_EQ(job.Images[0].FileName, "photo02.jpg");
@@ -143,27 +186,36 @@ TEST_F(GalleryRun, DecliningTheNonEmptyFolderQuestionWritesNothing) {
   EXPECT_EQ(outcome.Status, TRunStatus::Declined);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Caption, "Warning");
-  EXPECT_TRUE(conversions.empty());
+  EXPECT_TRUE(Conversions().empty());
   EXPECT_EQ(pageWrites, 0);
   EXPECT_TRUE(ui.Labels.empty());
   EXPECT_EQ(ui.DialogsAlive, 0);
 }
 
+// An error ends the run after the files of the images before it, and after the outputs of the
+// failing image that were made before the failure.
 TEST_F(GalleryRun, AConversionErrorAtTheThirdImageEndsTheRunCleanly) {
-  AddImages(10);
-  failAt = 5;  // the resized copy of the third image
-  try {
-    job.RunGallery();
-    FAIL() << "the conversion error must reach the caller";
-  } catch (const TFileError& e) {
-    EXPECT_EQ(std::string(e.what()), dir / "in/photo03.jpg" + ": JPEG error #42");
+  for (const int output : {0, 1}) {
+    SCOPED_TRACE(output);
+    AddImages(10);
+    for (const std::string& name : test::ListNames(dir / "out")) std::remove((dir / ("out/" + name)).c_str());
+    failSource = "photo03.jpg";
+    failOutput = output;  // the resized copy, then the thumbnail
+    try {
+      job.RunGallery();
+      FAIL() << "the conversion error must reach the caller";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(std::string(e.what()), dir / "in/photo03.jpg" + ": JPEG error #42");
+    }
+    std::vector<std::string> expected = OutputsOf(2);
+    if (output == 1) expected.insert(expected.begin() + 2, "photo03.jpg");
+    EXPECT_EQ(test::ListNames(dir / "out"), expected);
+    EXPECT_EQ(pageWrites, 0);
+    EXPECT_TRUE(ui.Opened.empty());
+    EXPECT_EQ(ui.DialogsAlive, 0);
+    EXPECT_FALSE(ui.DialogVisible);
+    EXPECT_FALSE(ui.Busy);
   }
-  EXPECT_EQ(conversions.size(), 5u);
-  EXPECT_EQ(pageWrites, 0);
-  EXPECT_TRUE(ui.Opened.empty());
-  EXPECT_EQ(ui.DialogsAlive, 0);
-  EXPECT_FALSE(ui.DialogVisible);
-  EXPECT_FALSE(ui.Busy);
 }
 
 TEST_F(GalleryRun, OnlyWebpagesWritesPagesButNoImageAndNoBackground) {
@@ -174,7 +226,7 @@ TEST_F(GalleryRun, OnlyWebpagesWritesPagesButNoImageAndNoBackground) {
   ui.SetCheckBoxCreateNoImagesChecked(true);
   const TRunOutcome outcome = job.RunGallery();
   EXPECT_EQ(outcome.Status, TRunStatus::Completed);
-  EXPECT_TRUE(conversions.empty());
+  EXPECT_TRUE(Conversions().empty());
   EXPECT_EQ(pageWrites, 1);
   EXPECT_EQ(backgroundNames[0], "bg");  // the name is set, the file not copied
   EXPECT_FALSE(RegularFileExists(dir / "out/bg.jpg"));
@@ -205,7 +257,7 @@ TEST_F(GalleryRun, OutputNamesAreUniqueWithinARun) {
   ui.SetSortModeIndex(-1);
   job.RunGallery();
   std::vector<std::string> dests;
-  for (const auto& c : conversions) dests.push_back(c.Dest);
+  for (const auto& c : Conversions()) dests.push_back(c.Dest);
   // Listing order: sky.jpg, t_x.jpg, x.bmp, x.jpg.
   EXPECT_EQ(dests, (std::vector<std::string>{"sky.jpg", "t_sky.jpg", "t_x.jpg", "t_t_x.jpg", "x_2.jpg", "t_x_2.jpg",
                                              "x_3.jpg", "t_x_3.jpg"}));
@@ -233,7 +285,7 @@ TEST_F(GalleryRun, TheOutputFolderMayNotBeTheInputFolder) {
   EXPECT_EQ(outcome.Status, TRunStatus::SameFolder);
   ASSERT_EQ(ui.Messages.size(), 1u);
   EXPECT_EQ(ui.Messages[0].Caption, "Error");
-  EXPECT_TRUE(conversions.empty());
+  EXPECT_TRUE(Conversions().empty());
   EXPECT_EQ(pageWrites, 0);
   EXPECT_EQ(ui.DialogsAlive, 0);
 }
@@ -256,65 +308,112 @@ TEST_F(GalleryRun, RowsBeyondTheRunKeepWhatAnEarlierRunLeft) {
   EXPECT_EQ(job.Images[4].WebName, "photo05");
 }
 
-// The real conversions of a run over camera photographs: every copy and thumbnail is the
-// reference resampling of the decoded photo, encoded at its quality; a photo that fits the box
-// is copied as it is.
-TEST_F(GalleryRun, TheRealConversionsWriteTheReferenceResamplingOfEveryPhoto) {
-  job.Steps.ConvertImage = &ConvertImage;
+// The real conversions of a run over camera photographs, with one, two and four photos at once,
+// with and without metadata: every copy and thumbnail is the reference resampling of the
+// decoded photo, encoded at its quality (the copy with the photo's metadata when asked); a photo
+// that fits the box is copied as it is.
+TEST_F(GalleryRun, TheRealConversionsWriteTheReferenceResamplingOfEveryPhotoWhateverTheJobs) {
+  job.Steps = realSteps;
   const std::vector<std::string> photos = {"Canon EOS D60.jpg", "Casio EX-S1.jpg", "Canon PowerShot S330.jpg",
-                                           "FujiFilm DX-5.jpg"};
+                                           "FujiFilm DX-5.jpg", "Issue 609.jpg"};
   for (const std::string& photo : photos) {
     WriteFile(dir / ("in/" + photo), ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/" + photo));
   }
-  ui.SetCheckBoxExifChecked(false);
   ui.SetTrackBarQualityPosition(80);
   ui.SetTrackBarThumbQualityPosition(70);
-  ui.SetMaskEditMaxWidthText("800");
-  ui.SetMaskEditMaxHeightText("600");
-  ui.SetMaskEditUserSizeText("140");
+  ui.SetMaskEditMaxWidthValue(800);
+  ui.SetMaskEditMaxHeightValue(600);
+  ui.SetMaskEditUserSizeValue(140);
   ui.SetComboBoxFilterIndex(kLanczos3FilterIndex);
+  ui.Answers.assign(100, IDOK);  // the output folder is not empty after the first run
 
-  ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
-
-  for (std::size_t i = 0; i < photos.size(); ++i) {
-    const TSourceImage& image = job.Images[i];
-    const std::string bytes = ReadFile(dir / ("in/" + image.FileName));
-    TBitmap decoded;
-    DecodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), decoded, 100, 0);
-    const struct {
-      std::string Name;
-      int Box, Quality;
-    } outputs[] = {{image.WebName + ".jpg", 800, 80}, {"t_" + image.WebName + ".jpg", 140, 70}};
-    for (const auto& out : outputs) {
-      const TFitSize fit = FitIntoBox(decoded.Width(), decoded.Height(), out.Box, out.Box == 800 ? 600 : out.Box);
-      std::string expected = bytes;
-      if (!fit.Fits) {
-        TBitmap reduced;
-        ResampleReference(decoded, reduced, fit.Width, fit.Height, Lanczos3Filter, 3.0f);
-        const std::vector<std::uint8_t> encoded = EncodeJpeg(reduced, out.Quality);
-        expected.assign(encoded.begin(), encoded.end());
+  for (const bool exif : {false, true}) {
+    for (const int jobs : {1, 2, 4}) {
+      SCOPED_TRACE(std::string(exif ? "EXIF " : "") + std::to_string(jobs) + " jobs");
+      ui.SetCheckBoxExifChecked(exif);
+      job.Jobs = jobs;
+      ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
+      for (std::size_t i = 0; i < photos.size(); ++i) {
+        const TSourceImage& image = job.Images[i];
+        const std::string bytes = ReadFile(dir / ("in/" + image.FileName));
+        const std::span<const std::uint8_t> source(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        TBitmap decoded;
+        DecodeJpeg(source, decoded, 100, 0);
+        const struct {
+          std::string Name;
+          int Box, Quality;
+          bool Carry;
+        } outputs[] = {{image.WebName + ".jpg", 800, 80, exif}, {"t_" + image.WebName + ".jpg", 140, 70, false}};
+        for (const auto& out : outputs) {
+          const TFitSize fit = FitIntoBox(decoded.Width(), decoded.Height(), out.Box, out.Box == 800 ? 600 : out.Box);
+          std::vector<std::uint8_t> expected(source.begin(), source.end());
+          if (!fit.Fits) {
+            TBitmap reduced;
+            ResampleReference(decoded, reduced, fit.Width, fit.Height, Lanczos3Filter, 3.0f);
+            expected = EncodeJpeg(reduced, out.Quality);
+            TimgData metadata(0);
+            if (out.Carry && metadata.ProcessFile(dir / ("in/" + image.FileName))) {
+              expected = metadata.ComposeExifJpeg(expected, fit.Width, fit.Height, true);
+            }
+          }
+          EXPECT_EQ(ReadFile(dir / ("out/" + out.Name)), std::string(expected.begin(), expected.end()))
+              << image.FileName << " -> " << out.Name;
+        }
       }
-      EXPECT_EQ(ReadFile(dir / ("out/" + out.Name)), expected) << image.FileName << " -> " << out.Name;
     }
   }
 }
 
-// With the real conversions, which decode the next photo ahead, a Cancel noticed during the
-// first photo still leaves the files of the first two photos and nothing else.
-TEST_F(GalleryRun, ACancelDuringRealConversionsLeavesTheFilesOfTheFirstTwoImagesOnly) {
-  job.Steps.ConvertImage = &ConvertImage;
-  for (const char* photo : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
-    WriteFile(dir / ("in/" + std::string(photo)),
-              ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/Casio EX-S1.jpg"));
-  }
-  ui.SetMaskEditMaxWidthText("320");
-  ui.SetMaskEditMaxHeightText("240");
-  ui.SetMaskEditUserSizeText("60");
-  ui.OnProcessMessages = [](TFakeWindowServices& fake) {
-    if (fake.Labels.size() == 1) fake.CancelRequested = true;
+// Real conversions, several photos at once: a Cancel noticed during image i leaves exactly the
+// files of images 1 .. i + 1, each as a complete run makes it, and nothing else (no staged file
+// of the images converted ahead); a damaged photo in the middle ends the run naming it, after
+// the files of the photos before it.
+TEST_F(GalleryRun, CancelsAndErrorsWithRealConversionsLeaveExactlyTheEarlierImages) {
+  job.Steps = realSteps;
+  const std::string photo = ReadFile(std::string(QL_TEST_DATA_DIR) + "/imaging/jpeg-real/Casio EX-S1.jpg");
+  constexpr int kImages = 6;
+  for (int i = 1; i <= kImages; ++i) WriteFile(dir / Name(i), photo);
+  ui.SetMaskEditMaxWidthValue(320);
+  ui.SetMaskEditMaxHeightValue(240);
+  ui.SetMaskEditUserSizeValue(60);
+  ui.Answers.assign(1000, IDOK);
+  job.Jobs = 1;
+  ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
+  std::map<std::string, std::string> complete;
+  for (const std::string& name : OutputsOf(kImages)) complete[name] = ReadFile(dir / ("out/" + name));
+
+  auto clearOutput = [&] {
+    for (const std::string& name : test::ListNames(dir / "out")) std::remove((dir / ("out/" + name)).c_str());
   };
-  EXPECT_EQ(job.RunGallery().Status, TRunStatus::Cancelled);
-  EXPECT_EQ(test::ListNames(dir / "out"), (std::vector<std::string>{"a.jpg", "b.jpg", "t_a.jpg", "t_b.jpg"}));
+  auto expectFilesOf = [&](int images) {
+    EXPECT_EQ(test::ListNames(dir / "out"), OutputsOf(images));
+    for (const std::string& name : OutputsOf(images)) EXPECT_EQ(ReadFile(dir / ("out/" + name)), complete[name]) << name;
+  };
+  for (const int jobs : {1, 2, 3}) {
+    job.Jobs = jobs;
+    for (int during = 1; during < kImages; ++during) {
+      SCOPED_TRACE(std::to_string(jobs) + " jobs, Cancel during image " + std::to_string(during));
+      clearOutput();
+      ui.Labels.clear();
+      ui.OnProcessMessages = [during](TFakeWindowServices& fake) {
+        if (static_cast<int>(fake.Labels.size()) == during) fake.CancelRequested = true;
+      };
+      EXPECT_EQ(job.RunGallery().Status, TRunStatus::Cancelled);
+      expectFilesOf(during + 1);
+    }
+    ui.OnProcessMessages = nullptr;
+    SCOPED_TRACE(std::to_string(jobs) + " jobs, damaged third photo");
+    clearOutput();
+    WriteFile(dir / Name(3), photo.substr(0, 100) + std::string(64, '\xFF'));
+    try {
+      job.RunGallery();
+      ADD_FAILURE() << "the damaged photo was converted";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.File(), dir / Name(3));
+    }
+    expectFilesOf(2);
+    WriteFile(dir / Name(3), photo);
+  }
 }
 
 }  // namespace

@@ -93,8 +93,11 @@ TEST_F(CliSettings, StartUpLoadsDefaultFileButNotItsFolders) {
   const TSettingsContent content = Parse(dir_ / "x.qvl");
   EXPECT_EQ(content.Options.Quality, 70);
   EXPECT_EQ(content.SortIndex, 1);
-  EXPECT_EQ(content.SourcePath, "< not chosen yet >");
-  EXPECT_EQ(content.DestPath, "< not chosen yet >");
+  EXPECT_EQ(content.SourcePath, "");  // no folder
+  EXPECT_EQ(content.DestPath, "");
+  const std::vector<std::string> saved = SplitLines(ReadFile(dir_ / "x.qvl"));
+  EXPECT_EQ(saved[kSourceLine - 1], "< not chosen yet >");
+  EXPECT_EQ(saved[kDestLine - 1], "< not chosen yet >");
 }
 
 TEST_F(CliSettings, MalformedFilesAreReportedOnStandardError) {

@@ -16,7 +16,7 @@ namespace ql::test {
 namespace {
 
 constexpr int kErrorBox = MB_OK | MB_ICONHAND;
-const std::string kNotChosen = "< not chosen yet >";
+const std::string kNotChosen;  // no folder chosen
 
 TGalleryOptions Defaults() {
   TGalleryOptions o;
@@ -50,9 +50,9 @@ TEST_F(StartUp, WithoutDefaultFileTheBuiltInDefaultsApply) {
   EXPECT_EQ(job_.Options, Defaults());
   EXPECT_EQ(ui_.TrackBarQualityPosition(), 85);
   EXPECT_EQ(ui_.TrackBarThumbQualityPosition(), 85);
-  EXPECT_EQ(ui_.MaskEditUserSizeText(), "140");
-  EXPECT_EQ(ui_.MaskEditMaxWidthText(), "800");
-  EXPECT_EQ(ui_.MaskEditMaxHeightText(), "600");
+  EXPECT_EQ(ui_.MaskEditUserSizeValue(), 140);
+  EXPECT_EQ(ui_.MaskEditMaxWidthValue(), 800);
+  EXPECT_EQ(ui_.MaskEditMaxHeightValue(), 600);
   EXPECT_EQ(job_.SourceDir, kNotChosen);
   EXPECT_EQ(job_.DestDir, kNotChosen);
   EXPECT_EQ(ui_.EditSourceText(), kNotChosen);
@@ -73,7 +73,7 @@ TEST_F(StartUp, SavedDefaultsReturnAtTheNextStartExceptTheFolders) {
   ApplyStartUpSettings(job_);
   job_.Options = DistinctOptions();
   ui_.SetTrackBarQualityPosition(55);
-  ui_.SetMaskEditMaxWidthText("1280");
+  ui_.SetMaskEditMaxWidthValue(1280);
   ui_.SetSortModeIndex(2);
   ui_.SetEditSourceText(folders.Path());
   ui_.SetEditDestiText(folders.Path());
@@ -91,7 +91,7 @@ TEST_F(StartUp, SavedDefaultsReturnAtTheNextStartExceptTheFolders) {
   expected.UseNamesImages = false;
   EXPECT_EQ(next.Options, expected);
   EXPECT_EQ(ui.TrackBarQualityPosition(), 55);
-  EXPECT_EQ(ui.MaskEditMaxWidthText(), "1280");
+  EXPECT_EQ(ui.MaskEditMaxWidthValue(), 1280);
   EXPECT_EQ(ui.SortModeIndex(), 2);
   EXPECT_FALSE(ui.CheckBoxExifEnabled());
   EXPECT_EQ(ui.EditSourceText(), kNotChosen);
@@ -112,7 +112,7 @@ TEST_F(StartUp, MalformedDefaultFileIsReportedAndLeftAloneAndTheDefaultsApply) {
   EXPECT_EQ(ui_.Messages[0].Caption, "Error");
   EXPECT_EQ(ui_.Messages[0].Flags, kErrorBox);
   EXPECT_EQ(job_.Options, Defaults());
-  EXPECT_EQ(ui_.MaskEditUserSizeText(), "140");
+  EXPECT_EQ(ui_.MaskEditUserSizeValue(), 140);
   EXPECT_EQ(ui_.EditSourceText(), kNotChosen);
   EXPECT_EQ(ReadFile(dir_ / "default.qvl"), text);
 }
@@ -167,9 +167,9 @@ TEST_F(Commands, LoadSettingsThatFailsShowsWhyAndChangesNothing) {
 }
 
 TEST_F(Commands, SaveSettingsCopiesTheControlsFirstEvenWhenCancelled) {
-  t_.ui.SetMaskEditMaxWidthText("");
-  t_.ui.SetMaskEditMaxHeightText(" 480x");
-  t_.ui.SetMaskEditUserSizeText("96");
+  t_.ui.SetMaskEditMaxWidthValue(0);
+  t_.ui.SetMaskEditMaxHeightValue(480);
+  t_.ui.SetMaskEditUserSizeValue(96);
   t_.ui.SetTrackBarQualityPosition(70);
   t_.ui.SetTrackBarThumbQualityPosition(60);
   EXPECT_FALSE(SaveSettingsCommand(t_.job, dialog_.Chooser()));
@@ -198,14 +198,20 @@ TEST_F(Commands, SaveSettingsGivesANameWithoutExtensionTheSettingsExtension) {
   EXPECT_TRUE(t_.ui.Messages.empty());
 }
 
-TEST_F(Commands, FailedSaveShowsCouldNotBeSaved) {
+TEST_F(Commands, FailedSaveShowsCouldNotBeSavedWithTheFileAndTheReason) {
   dialog_.answer = dir_ / "missing/x.qvl";
   EXPECT_FALSE(SaveSettingsCommand(t_.job, dialog_.Chooser()));
   t_.job.ProgramDir = dir_ / "missing";
   EXPECT_FALSE(SaveAsDefaultCommand(t_.job));
-  ASSERT_EQ(t_.ui.Messages.size(), 2u);
+  t_.ui.SetEditSourceText("two\nlines");  // a folder name that no settings line can hold
+  dialog_.answer = dir_ / "y.qvl";
+  EXPECT_FALSE(SaveSettingsCommand(t_.job, dialog_.Chooser()));
+  ASSERT_EQ(t_.ui.Messages.size(), 3u);
+  const std::string saved = "The file could not be saved!\n\n";
+  EXPECT_EQ(t_.ui.Messages[0].Text, saved + (dir_ / "missing/x.qvl") + ": No such file or directory");
+  EXPECT_EQ(t_.ui.Messages[1].Text, saved + (dir_ / "missing/default.qvl") + ": No such file or directory");
+  EXPECT_EQ(t_.ui.Messages[2].Text.rfind(saved + (dir_ / "y.qvl") + ": ", 0), 0u) << t_.ui.Messages[2].Text;
   for (const TShownMessage& message : t_.ui.Messages) {
-    EXPECT_EQ(message.Text, "The file could not be saved!");
     EXPECT_EQ(message.Caption, "Error");
     EXPECT_EQ(message.Flags, kErrorBox);
   }

@@ -44,9 +44,9 @@ TEST_F(SettingsFile, GoldenFileLoadsAsTheBuiltInDefaults) {
   EXPECT_EQ(t_.ui.SortModeIndex(), 0);
   EXPECT_EQ(t_.ui.TrackBarQualityPosition(), 85);
   EXPECT_EQ(t_.ui.TrackBarThumbQualityPosition(), 85);
-  EXPECT_EQ(t_.ui.MaskEditUserSizeText(), "140");
-  EXPECT_EQ(t_.ui.MaskEditMaxWidthText(), "800");
-  EXPECT_EQ(t_.ui.MaskEditMaxHeightText(), "600");
+  EXPECT_EQ(t_.ui.MaskEditUserSizeValue(), 140);
+  EXPECT_EQ(t_.ui.MaskEditMaxWidthValue(), 800);
+  EXPECT_EQ(t_.ui.MaskEditMaxHeightValue(), 600);
   // "< not chosen yet >" names no folder: the fields and the folders stay, the run button goes off.
   EXPECT_EQ(t_.ui.EditSourceText(), "typed source");
   EXPECT_EQ(t_.job.SourceDir, "/remembered/source");
@@ -91,9 +91,9 @@ TEST_F(SettingsFile, SaveThenLoadReproducesEveryStoredField) {
   EXPECT_TRUE(ui.RunButtonEnabled());
   EXPECT_EQ(ui.TrackBarQualityPosition(), 70);
   EXPECT_EQ(ui.TrackBarThumbQualityPosition(), 60);
-  EXPECT_EQ(ui.MaskEditMaxWidthText(), "1024");
-  EXPECT_EQ(ui.MaskEditMaxHeightText(), "768");
-  EXPECT_EQ(ui.MaskEditUserSizeText(), "120");
+  EXPECT_EQ(ui.MaskEditMaxWidthValue(), 1024);
+  EXPECT_EQ(ui.MaskEditMaxHeightValue(), 768);
+  EXPECT_EQ(ui.MaskEditUserSizeValue(), 120);
 }
 
 TEST_F(SettingsFile, EarlierLayoutTakesTheLegacyTemplateAndTheIndexPageSettings) {
@@ -221,17 +221,17 @@ TEST_F(SettingsFile, SingleValuesConvertAndReachTheControls) {
       {18, "-1", [](const TTestJob& t) { EXPECT_TRUE(t.job.Options.UseImage); }},
       {4, "12345", [](const TTestJob& t) {
          EXPECT_EQ(t.job.Options.maxWidth, 12345);
-         EXPECT_EQ(t.ui.MaskEditMaxWidthText(), "9999");
+         EXPECT_EQ(t.ui.MaskEditMaxWidthValue(), 9999);
        }},
       {6, "-5", [](const TTestJob& t) {
          EXPECT_EQ(t.job.Options.maxHeight, -5);
-         EXPECT_EQ(t.ui.MaskEditMaxHeightText(), "0");
+         EXPECT_EQ(t.ui.MaskEditMaxHeightValue(), 0);
        }},
       {10, "1000", [](const TTestJob& t) {
          EXPECT_EQ(t.job.Options.maxThumbSize, 1000);
-         EXPECT_EQ(t.ui.MaskEditUserSizeText(), "999");
+         EXPECT_EQ(t.ui.MaskEditUserSizeValue(), 999);
        }},
-      {10, "999", [](const TTestJob& t) { EXPECT_EQ(t.ui.MaskEditUserSizeText(), "999"); }},
+      {10, "999", [](const TTestJob& t) { EXPECT_EQ(t.ui.MaskEditUserSizeValue(), 999); }},
       {kSortLine, "7", [](const TTestJob& t) {
          EXPECT_EQ(t.ui.SortModeIndex(), 3);
          EXPECT_FALSE(t.ui.CheckBoxExifEnabled());

@@ -97,9 +97,9 @@ TJobSnapshot Snapshot(TGalleryJob& job, const TFakeWindowServices& ui) {
           job.DestDir,
           ui.TrackBarQualityPosition(),
           ui.TrackBarThumbQualityPosition(),
-          ui.MaskEditMaxWidthText(),
-          ui.MaskEditMaxHeightText(),
-          ui.MaskEditUserSizeText(),
+          ui.MaskEditMaxWidthValue(),
+          ui.MaskEditMaxHeightValue(),
+          ui.MaskEditUserSizeValue(),
           ui.SortModeIndex(),
           ui.CheckBoxExifEnabled(),
           ui.EditSourceText(),
@@ -113,9 +113,9 @@ TTestJob::TTestJob() {
   job.DestDir = "/remembered/dest";
   ui.SetTrackBarQualityPosition(42);
   ui.SetTrackBarThumbQualityPosition(43);
-  ui.SetMaskEditMaxWidthText("1111");
-  ui.SetMaskEditMaxHeightText("2222");
-  ui.SetMaskEditUserSizeText("333");
+  ui.SetMaskEditMaxWidthValue(1111);
+  ui.SetMaskEditMaxHeightValue(2222);
+  ui.SetMaskEditUserSizeValue(333);
   ui.SetSortModeIndex(2);
   ui.SetEditSourceText("typed source");
   ui.SetEditDestiText("typed dest");

@@ -44,7 +44,7 @@ struct TJobSnapshot {
   TGalleryOptions Options;
   std::string SourceDir, DestDir;
   int Quality, ThumbQuality;
-  std::string MaxWidth, MaxHeight, UserSize;
+  int MaxWidth, MaxHeight, UserSize;
   int SortMode;
   bool ExifEnabled;
   std::string EditSource, EditDesti;

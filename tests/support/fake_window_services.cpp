@@ -19,6 +19,7 @@ class TFakeProgress : public IProgressDialog {
   void Hide() override { owner_.DialogVisible = false; }
   void SetLabel2(const std::string& text) override { owner_.Labels.push_back(text); }
   void SetProgressBar1(int position) override { owner_.Positions.push_back(position); }
+  void SetStep(int done, int total) override { owner_.Steps.emplace_back(done, total); }
   bool CancelRequested() const override { return owner_.CancelRequested; }
 
  private:

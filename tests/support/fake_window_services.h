@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memory_controls.h"
@@ -27,6 +28,7 @@ class TFakeWindowServices : public TMemoryControls {
   // What the progress dialogs of all runs were shown.
   std::vector<std::string> Labels;
   std::vector<int> Positions;
+  std::vector<std::pair<int, int>> Steps;  // (done, total)
   int DialogsCreated = 0;
   int DialogsAlive = 0;
   bool DialogVisible = false;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <future>
 
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
@@ -24,11 +25,6 @@ namespace ql::test {
 
 using ui::ModalHooks;
 using ui::TForm1;
-
-// False while the image conversion and the page writer of this build are placeholders: the runs
-// then use the stand-in steps below, which write files of the same names. Set it to true once
-// both are built; the same tests then check the real output.
-constexpr bool kRealSteps = true;
 
 namespace {
 
@@ -52,30 +48,33 @@ class GalleryWindowTest : public QObject {
   TForm1* form = nullptr;
   std::unique_ptr<TTempDir> dir;
   std::string in, out;
-  int conversions = 0;
+  std::atomic<int> conversions = 0;  // photos, counted on the workers
   int pageWrites = 0;
   std::function<void()> duringFirstConversion;
 
-  // Stand-ins that write what the real steps write, and count.
+  // The real steps, counted. The conversion runs on the run's workers: the hook of the first
+  // photo is run on the window's thread, while that photo's conversion waits for it, so that it
+  // acts during the run as a click would.
   void InstallSteps() {
     TRunSteps real = form->Job().Steps;
-    form->Job().Steps.ConvertImage = [this, real](const TJobContext& ctx, const std::string& source,
-                                                  const std::string& dest, int q, int w, int h, int f, bool thumb) {
-      ++conversions;
-      if (conversions == 1 && duringFirstConversion) duringFirstConversion();
-      if (kRealSteps) {
-        real.ConvertImage(ctx, source, dest, q, w, h, f, thumb);
-      } else {
-        std::filesystem::copy_file(JoinPath(ctx.SourceDir, source), JoinPath(ctx.DestDir, dest),
-                                   std::filesystem::copy_options::overwrite_existing);
+    form->Job().Steps.ConvertPhoto = [this, real](const TPhotoRequest& request, TConversionWorkspace& workspace,
+                                                  const std::atomic<bool>* stop) {
+      if (++conversions == 1 && duringFirstConversion) {
+        std::promise<void> done;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+              duringFirstConversion();
+              done.set_value();
+            },
+            Qt::QueuedConnection);
+        done.get_future().wait();
       }
+      return real.ConvertPhoto(request, workspace, stop);
     };
-    form->Job().Steps.WriteGalleryPages = [this, real](const TJobContext& ctx, int n, TPageWriteReport* report) {
+    form->Job().Steps.WriteGalleryPages = [this, real](const TPageSet& pages, TPageWriteReport* report) {
       ++pageWrites;
-      if (kRealSteps) return real.WriteGalleryPages(ctx, n, report);
-      WriteFile(JoinPath(ctx.DestDir, "page1.htm"), "<a href=\"img1.htm\">");
-      for (int i = 1; i <= n; ++i) WriteFile(JoinPath(ctx.DestDir, "img" + std::to_string(i) + ".htm"), "<img>");
-      return 0;
+      return real.WriteGalleryPages(pages, report);
     };
   }
 
@@ -129,7 +128,7 @@ class GalleryWindowTest : public QObject {
     ChooseFolders();
     ClickRun();
     QVERIFY2(ModalHooks().Messages.empty(), LastMessage().Text.c_str());
-    QCOMPARE(conversions, 6);
+    QCOMPARE(conversions, 3);
     QCOMPARE(Count(out, "t_", ".jpg"), 3);
     QCOMPARE(Count(out, "", ".jpg"), 6);
     QVERIFY(RegularFileExists(JoinPath(out, "page1.htm")));
@@ -137,7 +136,7 @@ class GalleryWindowTest : public QObject {
     QCOMPARE(ModalHooks().OpenedUrls.size(), std::size_t{1});
     QCOMPARE(ModalHooks().OpenedUrls[0], QUrl::fromLocalFile(QString::fromStdString(JoinPath(out, "page1.htm"))));
     QVERIFY(ReadFile(JoinPath(out, "page1.htm")).find("img1.htm") != std::string::npos);
-    if (kRealSteps) {
+    {
       for (const std::string& name : ListNames(out)) {
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".jpg") != 0) continue;
         const QSize size = QImageReader(QString::fromStdString(JoinPath(out, name))).size();
@@ -157,7 +156,7 @@ class GalleryWindowTest : public QObject {
     QTimer::singleShot(0, this, [this] { ClickCancelInProgressDialog(); });
     ClickRun();
     QCOMPARE(LastMessage().Caption, std::string("Warning"));
-    QCOMPARE(conversions, 4);
+    QCOMPARE(Count(out, "", ".jpg"), 4);  // two images, whatever was converted ahead
     QCOMPARE(pageWrites, 0);
     QVERIFY(!RegularFileExists(JoinPath(out, "page1.htm")));
     QCOMPARE(ModalHooks().OpenedUrls.size(), std::size_t{1});
@@ -170,7 +169,7 @@ class GalleryWindowTest : public QObject {
     ModalHooks().Answers = {IDOK};
     ClickRun();
     QVERIFY(freshDialog);
-    QCOMPARE(conversions, 6);
+    QCOMPARE(conversions, 3);
     QCOMPARE(ModalHooks().OpenedUrls.size(), std::size_t{2});
   }
 
@@ -200,7 +199,7 @@ class GalleryWindowTest : public QObject {
     ClickRun();
     QVERIFY2(stillEnabled.isEmpty(), qPrintable(stillEnabled.join(", ")));
     QVERIFY(dialogShown);
-    QCOMPARE(conversions, 4);
+    QCOMPARE(conversions, 2);
     CheckIdleAfterRun();
   }
 
@@ -216,7 +215,7 @@ class GalleryWindowTest : public QObject {
     };
     ClickRun();
     QVERIFY(openDuringRun);
-    QCOMPARE(conversions, 4);  // Cancel ended the loop after the second image
+    QCOMPARE(Count(out, "", ".jpg"), 4);  // Cancel ended the loop after the second image
     QCOMPARE(pageWrites, 0);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!form->isVisible());

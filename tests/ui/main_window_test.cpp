@@ -58,10 +58,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(form->windowTitle(), QString("QuorvaLinde"));
     QVERIFY(!RunButton()->isEnabled());
     QVERIFY(RunButton()->isDefault());
-    QCOMPARE(Get<QLineEdit>("EditSource")->text().toStdString(), notChosen);
-    QCOMPARE(Get<QLineEdit>("EditDesti")->text().toStdString(), notChosen);
-    QCOMPARE(form->Job().SourceDir, notChosen);
-    QCOMPARE(form->Job().DestDir, notChosen);
+    // No folder yet: the fields are empty and show the text for that.
+    for (const char* name : {"EditSource", "EditDesti"}) {
+      QVERIFY(Get<QLineEdit>(name)->text().isEmpty());
+      QCOMPARE(Get<QLineEdit>(name)->placeholderText().toStdString(), notChosen);
+    }
+    QCOMPARE(form->Job().SourceDir, "");
+    QCOMPARE(form->Job().DestDir, "");
     QCOMPARE(Get<QComboBox>("ComboBoxFilter")->currentText(), QString("Lanczos3Filter"));
     QCOMPARE(Get<QComboBox>("ComboBoxFilter")->count(), 7);
     QVERIFY(Get<QCheckBox>("CheckBoxExif")->isChecked());
@@ -109,7 +112,7 @@ class MainWindowTest : public QObject {
 
     QCOMPARE(hooks.FolderRequests.size(), std::size_t{2});
     QCOMPARE(hooks.FolderRequests[0].Caption, QString("Choose Sourcefolder"));
-    QCOMPARE(hooks.FolderRequests[0].Selected.toStdString(), StringTableText(sNotChosenYet));
+    QVERIFY(hooks.FolderRequests[0].Selected.isEmpty());  // no folder chosen yet
     QCOMPARE(hooks.FolderRequests[0].Flags, 1u);  // return only file-system folders
     QCOMPARE(hooks.FolderRequests[1].Caption, QString("Choose Destinationfolder"));
 
@@ -246,8 +249,11 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory(dir / "in");
     std::filesystem::create_directory(dir / "out");
     WriteFile(dir / "in/a.jpg", "x");
-    int conversions = 0;
-    form->Job().Steps.ConvertImage = [&](auto&&...) { ++conversions; };
+    std::atomic<int> conversions = 0;
+    form->Job().Steps.ConvertPhoto = [&](auto&&...) {
+      ++conversions;
+      return TPhotoResult();
+    };
     form->Job().Steps.WriteGalleryPages = [](auto&&...) { return 0; };
     Activate();
     auto* source = Get<QLineEdit>("EditSource");
@@ -260,7 +266,7 @@ class MainWindowTest : public QObject {
     Get<QPushButton>("ButtonExportDirectory")->click();
     source->setFocus();
     QTest::keyClick(source, Qt::Key_Return);
-    QCOMPARE(conversions, 2);  // the resized copy and the thumbnail
+    QCOMPARE(conversions, 1);  // one photo
     QCOMPARE(ModalHooks().OpenedUrls.size(), std::size_t{1});
   }
 
@@ -352,7 +358,8 @@ class MainWindowTest : public QObject {
   void saveSettingsToAnUnwritablePlaceSaysSo() {
     ModalHooks().FileNames = {QString("/nonexistent-folder/x.qvl")};
     Get<QPushButton>("ButtonSaveSettings")->click();
-    QCOMPARE(LastMessage().Text, StringTableText(sCouldNotSave));
+    QCOMPARE(LastMessage().Text,
+             StringTableText(sCouldNotSave) + "\n\n/nonexistent-folder/x.qvl: No such file or directory");
     QCOMPARE(LastMessage().Caption, std::string("Error"));
   }
 

@@ -14,6 +14,7 @@ struct TSourceImage {
   std::string Extension;       // with its dot, in the letter case found (".JPG")
   std::int32_t Timestamp = 0;  // date sort key, packed MS-DOS date-time
   std::string WebName;         // base name of the image's output files
+  std::string Comment;         // payload of the file's JPEG comment, every byte as read; empty: none
 };
 
 // The image table: exactly MaxImages rows, allocated once and never resized.

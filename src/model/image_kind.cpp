@@ -1,0 +1,26 @@
+#include "model/image_kind.h"
+
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+
+namespace ql {
+
+TImageKindInfo ImageKindOfName(std::string_view name) {
+  struct TRow {
+    std::string_view Extension;
+    TImageKindInfo Info;
+  };
+  static constexpr TRow kTable[] = {
+      {".jpg", {TImageKind::Jpeg, true}},
+      {".jpeg", {TImageKind::Jpeg, true}},
+      {".jpe", {TImageKind::Jpeg, false}},
+      {".bmp", {TImageKind::Bmp, true}},
+  };
+  const std::string extension = AsciiLowerCase(ExtractFileExt(name));
+  for (const TRow& row : kTable) {
+    if (row.Extension == extension) return row.Info;
+  }
+  return {};
+}
+
+}  // namespace ql

@@ -1,0 +1,25 @@
+// What kind of picture a file name promises, by its extension in any letter case: the one place
+// that knows which names the scan takes, which decoder reads them and which the metadata reader
+// opens.
+#pragma once
+
+#include <string_view>
+
+namespace ql {
+
+enum class TImageKind { None, Jpeg, Bmp };
+
+struct TImageKindInfo {
+  TImageKind Kind = TImageKind::None;
+  bool Listed = false;  // the scan of the input folder takes such files
+};
+
+// By the text from the last "." of the name: ".jpg" and ".jpeg" are listed JPEGs, ".jpe" a JPEG
+// that only the metadata reader opens, ".bmp" a listed BMP; anything else is None.
+TImageKindInfo ImageKindOfName(std::string_view name);
+
+// Shorthands.
+inline TImageKind ImageKindOf(std::string_view name) { return ImageKindOfName(name).Kind; }
+inline bool IsSourceName(std::string_view name) { return ImageKindOfName(name).Listed; }
+
+}  // namespace ql
