@@ -9,6 +9,7 @@
 #include "job/web_file_name.h"
 #include "platform/atomic_write.h"
 #include "platform/file_system.h"
+#include "platform/large_block.h"
 #include "platform/processors.h"
 
 namespace ql {
@@ -157,6 +158,7 @@ TRunOutcome TGalleryJob::RunGallery() {
     outcome.Processed = i + 1;
   }
   pool.reset();  // stops what was started beyond the last image taken and removes its files
+  ReleaseKeptBlocks();  // pixel buffers kept for the next photo go back to the system
   dialog->SetStep(outcome.Processed, n);
 
   screen.RestoreCursor();

@@ -9,7 +9,8 @@ TEST(CliOptions, ReadsEveryOption) {
   const TParseResult r = ParseCommandLine({"-i", "in", "--output=out", "-s", "my.qvl", "--filter", "boxfilter",
                                            "--sort", "name-desc", "--no-exif", "--pages-only", "--quality", "100",
                                            "--thumb-quality=1", "--max-width", "0", "--max-height", "9999",
-                                           "--thumb-size", "999", "-y", "--open", "--save-settings", "x.qvl"});
+                                           "--thumb-size", "999", "-y", "--open", "--save-settings", "x.qvl",
+                                           "-j", "3"});
   ASSERT_EQ(r.Error, "");
   const TCliOptions& o = r.Options;
   EXPECT_EQ(o.Input, "in");
@@ -24,6 +25,8 @@ TEST(CliOptions, ReadsEveryOption) {
   EXPECT_EQ(o.MaxHeight, 9999);
   EXPECT_EQ(o.ThumbSize, 999);
   EXPECT_EQ(o.SaveSettings, "x.qvl");
+  EXPECT_EQ(o.Jobs, 3);
+  EXPECT_EQ(ParseCommandLine({"--jobs=256"}).Options.Jobs, 256);
   EXPECT_EQ(ParseCommandLine({"--filter", "6"}).Options.Filter, 6);
   EXPECT_EQ(ParseCommandLine({"--filter", "LANCZOS3FILTER"}).Options.Filter, 5);
   EXPECT_EQ(ParseCommandLine({"--inspect", "a.jpg", "-y"}).Options.Inspect,
@@ -36,6 +39,7 @@ TEST(CliOptions, RefusesWhatIsOutOfRangeOrUnknown) {
       {"--max-height", "-1"},    {"--thumb-size", "1000"},  {"--quality", "+50"},       {"--quality", " 50"},
       {"--filter", "7"},         {"--filter", "lanczos"},   {"--sort", "date"},         {"--frobnicate"},
       {"-i"},                    {"--yes=1"},               {"--inspect"},              {"extra"},
+      {"--jobs", "0"},           {"-j", "257"},             {"--jobs"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(ParseCommandLine(args).Error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
@@ -46,8 +50,8 @@ TEST(CliOptions, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"-i, --input", "-o, --output", "-s, --settings", "--filter", "--sort", "--no-exif",
                              "--pages-only", "--quality", "--thumb-quality", "--max-width", "--max-height",
-                             "--thumb-size", "-y, --yes", "--open", "--save-settings", "--inspect", "-h, --help",
-                             "--version"}) {
+                             "--thumb-size", "-j, --jobs", "-y, --yes", "--open", "--save-settings", "--inspect",
+                             "-h, --help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
