@@ -106,11 +106,15 @@ QL_AVX2 inline void ClearSums(TPixelSums& s) {
   for (__m256& v : s.v) v = _mm256_setzero_ps();
 }
 
-// One weight entry: the transposed source pixel `index` times `weight`, added to `s`.
-QL_AVX2 inline void AddEntry(TPixelSums& s, const float* scratch, std::int32_t index, float weight) {
-  const float* p = scratch + static_cast<std::ptrdiff_t>(index) * kPixelFloats;
+// One weight entry: the transposed source pixel at `p` times `weight`, added to `s`.
+QL_AVX2 inline void AddPixel(TPixelSums& s, const float* p, float weight) {
   const __m256 w = _mm256_set1_ps(weight);
   for (int k = 0; k < 6; ++k) s.v[k] = _mm256_fmadd_ps(_mm256_loadu_ps(p + 8 * k), w, s.v[k]);
+}
+
+// The same for the source pixel `index`.
+QL_AVX2 inline void AddEntry(TPixelSums& s, const float* scratch, std::int32_t index, float weight) {
+  AddPixel(s, scratch + static_cast<std::ptrdiff_t>(index) * kPixelFloats, weight);
 }
 
 QL_AVX2 inline void StorePixel(const TPixelSums& s, int rowCount, std::uint8_t* const* out, int i) {
@@ -147,9 +151,22 @@ QL_AVX2 void HorizontalBlock(const std::uint8_t* const*, const float* scratch, i
     const std::int32_t a0 = w.Start[i], aEnd = w.Start[i + 1];
     const std::int32_t b0 = w.Start[i + 1], bEnd = w.Start[i + 2];
     const std::int32_t both = std::min(aEnd - a0, bEnd - b0);
-    for (std::int32_t k = 0; k < both; ++k) {
-      AddEntry(a, scratch, w.Index[a0 + k], w.Weight[a0 + k]);
-      AddEntry(b, scratch, w.Index[b0 + k], w.Weight[b0 + k]);
+    if (both > 0 && w.Consecutive[i] != 0 && w.Consecutive[i + 1] != 0) {
+      // Inside the picture a pixel's entries are neighbouring source pixels: step through them
+      // instead of looking each index up.
+      const float* pa = scratch + static_cast<std::ptrdiff_t>(w.Index[a0]) * kPixelFloats;
+      const float* pb = scratch + static_cast<std::ptrdiff_t>(w.Index[b0]) * kPixelFloats;
+      const float* wa = w.Weight + a0;
+      const float* wb = w.Weight + b0;
+      for (std::int32_t k = 0; k < both; ++k, pa += kPixelFloats, pb += kPixelFloats) {
+        AddPixel(a, pa, wa[k]);
+        AddPixel(b, pb, wb[k]);
+      }
+    } else {
+      for (std::int32_t k = 0; k < both; ++k) {
+        AddEntry(a, scratch, w.Index[a0 + k], w.Weight[a0 + k]);
+        AddEntry(b, scratch, w.Index[b0 + k], w.Weight[b0 + k]);
+      }
     }
     for (std::int32_t e = a0 + both; e < aEnd; ++e) AddEntry(a, scratch, w.Index[e], w.Weight[e]);
     for (std::int32_t e = b0 + both; e < bEnd; ++e) AddEntry(b, scratch, w.Index[e], w.Weight[e]);

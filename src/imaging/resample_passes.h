@@ -15,6 +15,7 @@ struct TFlatWeights {
   const std::int32_t* Start = nullptr;  // Count + 1 offsets
   const std::int32_t* Index = nullptr;  // source column or row
   const float* Weight = nullptr;
+  const std::uint8_t* Consecutive = nullptr;  // per position: its indices follow one by one
 };
 
 // The rows the horizontal code takes at once.

@@ -23,7 +23,7 @@ namespace {
 constexpr int kChannels = TBitmap::kBytesPerPixel;
 
 TFlatWeights View(const TWeightTable& table) {
-  return {table.Count(), table.Start.data(), table.Index.data(), table.Weight.data()};
+  return {table.Count(), table.Start.data(), table.Index.data(), table.Weight.data(), table.Consecutive.data()};
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, fl
   table.Start.reserve(static_cast<std::size_t>(target) + 1);
   if (length < 1) {
     table.Start.assign(static_cast<std::size_t>(target) + 1, 0);
+    table.Consecutive.assign(static_cast<std::size_t>(target), 1);
     return table;
   }
   const float scale = AxisScale(target, length);
@@ -68,6 +69,10 @@ TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, fl
       table.Index.push_back(Reflect(j, length));
       table.Weight.push_back(weight);
     }
+    const std::size_t first = static_cast<std::size_t>(table.Start.back());
+    bool consecutive = true;
+    for (std::size_t e = first + 1; e < table.Index.size(); ++e) consecutive &= table.Index[e] == table.Index[e - 1] + 1;
+    table.Consecutive.push_back(consecutive ? 1 : 0);
     table.Start.push_back(static_cast<std::int32_t>(table.Index.size()));
   }
   return table;

@@ -25,6 +25,9 @@ struct TWeightTable {
   std::vector<std::int32_t> Start{0};  // Count() + 1 offsets
   std::vector<std::int32_t> Index;     // source column or row
   std::vector<float> Weight;
+  // Per target position: 1 when its indices follow each other one by one (no reflection), which
+  // lets the vector code step through the source instead of looking each index up.
+  std::vector<std::uint8_t> Consecutive;
 
   int Count() const { return static_cast<int>(Start.size()) - 1; }
   int Entries(int i) const { return Start[static_cast<std::size_t>(i) + 1] - Start[static_cast<std::size_t>(i)]; }
