@@ -135,11 +135,19 @@ class GalleryCheck:
                 return self.here()
         return None
 
-    def wait_for_change(self, before, seconds=5.0):
+    def wait_for_change(self, before, seconds=10.0):
+        """Waits until the browser shows another page than `before` and has loaded it, so that
+        its key handler is in place before the next key is pressed."""
+        from selenium.common.exceptions import WebDriverException
         end = time.monotonic() + seconds
-        while self.driver.current_url == before and time.monotonic() < end:
+        while time.monotonic() < end:
+            try:
+                if (self.driver.current_url != before
+                        and self.driver.execute_script("return document.readyState") == "complete"):
+                    return
+            except WebDriverException:
+                pass  # the old document went away while we asked
             time.sleep(0.02)
-        self.driver.execute_script("return document.readyState")
 
     def check_walk(self):
         index = [p.name for p in self.pages["index"]]
