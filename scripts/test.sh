@@ -4,7 +4,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 jobs="$(nproc 2>/dev/null || echo 2)"
-./scripts/install-deps.sh ui libimage-exiftool-perl clang libclang-rt-14-dev
+./scripts/install-deps.sh ui libimage-exiftool-perl clang libclang-rt-14-dev \
+  chromium chromium-driver python3-selenium tidy man-db appstream
 ./scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
 ./scripts/build-fuzz.sh

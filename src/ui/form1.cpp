@@ -5,11 +5,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -30,6 +34,7 @@
 #include "ui/modal_windows.h"
 #include "ui/my_process.h"
 #include "ui/open_folder_dialog.h"
+#include "ui/themes_folder.h"
 #include "ui/ui_text.h"
 
 namespace ql::ui {
@@ -38,6 +43,16 @@ namespace {
 
 // The filter of the settings dialogs in Qt's form.
 const QString kSettingsFilter = "QuorvaLinde INI-Files (*.qvl)";
+
+// The folder a drag carries: exactly one address, naming an existing local folder; otherwise an
+// empty text. Files, several items and remote addresses are not folders to choose.
+QString DraggedFolder(const QMimeData* data) {
+  if (data == nullptr || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile()) return {};
+  const QString path = QDir::cleanPath(url.toLocalFile());
+  return QFileInfo(path).isDir() ? path : QString();
+}
 
 }  // namespace
 
@@ -53,6 +68,7 @@ TForm1::TForm1()
   job_ = std::make_unique<TGalleryJob>(*this);
   ApplyStartUpSettings(*job_);
   FormCreate();
+  themesFolder_ = InstalledThemesFolder();
 }
 
 TForm1::~TForm1() = default;
@@ -163,11 +179,21 @@ void TForm1::Label12Click() {
   // Opened by the label itself; nothing more to do here.
 }
 
-// The settings commands live in the core; the window gives them its file dialogs.
+// The settings commands live in the core; the window gives them its file dialogs. Load Settings
+// opens where the last settings file was chosen; before that in the installed themes, when there
+// are any, else in the program's directory.
 void TForm1::ButtonLoadSettingsClick() {
   LoadSettingsCommand(*job_, [this](const TSettingsFileDialog& d) -> std::optional<std::string> {
-    const auto file = AskOpenFileName(this, "Load Settings", Q(d.InitialDir), kSettingsFilter, false, false);
-    return file ? std::optional<std::string>(S(*file)) : std::nullopt;
+    QString folder = Q(d.InitialDir);
+    if (QFileInfo(settingsFolder_).isDir()) {
+      folder = settingsFolder_;
+    } else if (QFileInfo(themesFolder_).isDir()) {
+      folder = themesFolder_;
+    }
+    const auto file = AskOpenFileName(this, "Load Settings", folder, kSettingsFilter, false, false);
+    if (!file) return std::nullopt;
+    settingsFolder_ = QFileInfo(*file).absolutePath();
+    return S(*file);
   });
 }
 
@@ -222,7 +248,45 @@ void TForm1::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
+bool TForm1::FolderDragEvent(QLineEdit* field, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      // QDragEnterEvent is a QDragMoveEvent. Plain text is left to the field, which inserts it.
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!drag->mimeData()->hasUrls()) return false;
+      if (!running_ && !DraggedFolder(drag->mimeData()).isEmpty()) {
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+      } else {
+        drag->ignore();
+      }
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (!drop->mimeData()->hasUrls()) return false;
+      const QString folder = DraggedFolder(drop->mimeData());
+      if (running_ || folder.isEmpty()) {
+        drop->ignore();
+        return true;
+      }
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      field->setText(folder);
+      if (field == EditSource) RunHandler([this] { job_->EditSourceExit(); });
+      if (field == EditDesti) RunHandler([this] { job_->EditDestiExit(); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == EditSource || watched == EditDesti) && FolderDragEvent(static_cast<QLineEdit*>(watched), event)) {
+    return true;
+  }
   if (event->type() == QEvent::FocusOut && !running_) {
     // The focus moving to another control of the window accepts the field; the window losing
     // the focus (another window, a message box) or a context menu does not.

@@ -45,6 +45,9 @@ class TForm1 : public QWidget, public IWindowServices {
   bool Running() const { return running_; }
   // The progress dialog of the run in progress, or nullptr.
   TMyProcess* CurrentProgressDialog() const { return process_; }
+  // Where Load Settings opens while no folder of a chosen settings file is remembered: the
+  // installed themes, found beside the program when the window is made; empty for none.
+  void SetThemesFolder(const QString& folder) { themesFolder_ = folder; }
 
   // --- IWindowServices --------------------------------------------------------------------------
   int TrackBarQualityPosition() const override;
@@ -108,6 +111,10 @@ class TForm1 : public QWidget, public IWindowServices {
   // under it can be used.
   void SetRunning(bool running);
 
+  // A local folder dragged onto a folder field: the drag is accepted, and dropping it sets the
+  // field and accepts it as the focus leaving the field would. True when the event was handled.
+  bool FolderDragEvent(QLineEdit* field, QEvent* event);
+
   std::unique_ptr<TGalleryJob> job_;
   THtmlForm* htmlForm_ = nullptr;
   THtmlForm2* htmlForm2_ = nullptr;
@@ -115,6 +122,8 @@ class TForm1 : public QWidget, public IWindowServices {
   bool running_ = false;
   bool closePending_ = false;
   bool runEnabled_ = false;  // the run button's state apart from a run in progress
+  QString themesFolder_;
+  QString settingsFolder_;  // the folder of the file last chosen in Load Settings
 
  public:
   QPushButton* ButtonImportDirectory;

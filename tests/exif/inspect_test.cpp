@@ -92,11 +92,9 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 TEST(InspectTest, EveryRealFileIsInspected) {
-  std::vector<std::string> folders = {DataFile("exif/jpeg-real"), DataFile("exif/bmp")};
-  // The whole shared fixture set, when it stands beside the project.
-  for (const char* shared : {QL_SHARED_FIXTURES_DIR "/jpeg-real", QL_SHARED_FIXTURES_DIR "/bmp-suite"}) {
-    if (std::filesystem::is_directory(shared)) folders.push_back(shared);
-  }
+  // The camera files, and every good and damaged file of the BMP suite the imaging tests keep.
+  const std::vector<std::string> folders = {DataFile("exif/jpeg-real"), DataFile("exif/bmp"),
+                                            DataFile("imaging/bmpsuite")};
   for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
     const std::vector<std::string> files = FilesIn(folder);

@@ -1,6 +1,6 @@
 // The main window: its state at the first start, the run button following the folders (chosen
 // or typed), the preset thumbnail sizes, the sort order greying the EXIF box, Esc and Enter, the
-// tab order and the settings buttons.
+// tab order, the settings buttons and the installed themes.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include "platform/window_services.h"
 #include "support/temp_dir.h"
 #include "ui/form1.h"
+#include "ui/themes_folder.h"
 #include "ui_test_support.h"
 
 namespace ql::test {
@@ -325,6 +326,66 @@ class MainWindowTest : public QObject {
     QCOMPARE(LastMessage().Caption, std::string("Error"));
     QCOMPARE(LastMessage().Flags, MB_OK | MB_ICONHAND);
     QVERIFY(form->Job().Options == before);
+  }
+
+  void loadSettingsOpensInTheInstalledThemesFirst() {
+    TTempDir prefix;
+    std::filesystem::create_directories(prefix / "bin");
+    const QString bin = QString::fromStdString(prefix / "bin");
+    QVERIFY(ui::ThemesFolderBeside(bin).isEmpty());
+    auto& hooks = ModalHooks();
+
+    // Themes the installation does not have: the program's directory, as without themes.
+    form->SetThemesFolder(QString::fromStdString(prefix / "share/quorvalinde/themes"));
+    hooks.FileNames = {std::nullopt};
+    Get<QPushButton>("ButtonLoadSettings")->click();
+    QCOMPARE(hooks.FileRequests.back().Directory.toStdString(), form->Job().ProgramDir);
+
+    std::filesystem::create_directories(prefix / "share/quorvalinde/themes");
+    const QString themes = ui::ThemesFolderBeside(bin);
+    QCOMPARE(themes.toStdString(), std::filesystem::canonical(prefix / "share/quorvalinde/themes").string());
+    form->SetThemesFolder(themes);
+    for (int i = 0; i < 2; ++i) {  // cancelling remembers nothing
+      hooks.FileNames = {std::nullopt};
+      Get<QPushButton>("ButtonLoadSettings")->click();
+      QCOMPARE(hooks.FileRequests.back().Directory, themes);
+    }
+
+    // Once a file was chosen, its folder is where the dialog opens.
+    TTempDir mine;
+    WriteFile(mine / "holiday.qvl", ReadFile(DataFile("settings/default.qvl")));
+    hooks.FileNames = {QString::fromStdString(mine / "holiday.qvl"), std::nullopt};
+    Get<QPushButton>("ButtonLoadSettings")->click();
+    QVERIFY(hooks.Messages.empty());
+    Get<QPushButton>("ButtonLoadSettings")->click();
+    QCOMPARE(hooks.FileRequests.back().Directory.toStdString(), mine.Path());
+    QCOMPARE(hooks.FileRequests.size(), std::size_t{5});
+  }
+
+  void loadingAThemeKeepsTheFolders() {
+    TTempDir dir;
+    std::filesystem::create_directory(dir / "in");
+    std::filesystem::create_directory(dir / "out");
+    auto& hooks = ModalHooks();
+    hooks.Folders = {QString::fromStdString(dir / "in"), QString::fromStdString(dir / "out")};
+    Get<QPushButton>("ButtonImportDirectory")->click();
+    Get<QPushButton>("ButtonExportDirectory")->click();
+    QVERIFY(RunButton()->isEnabled());
+    int themes = 0;
+    for (const auto& theme : std::filesystem::directory_iterator(QL_THEMES_DIR)) {
+      if (theme.path().extension() != ".qvl") continue;
+      ++themes;
+      hooks.FileNames = {QString::fromStdString(theme.path().string())};
+      Get<QPushButton>("ButtonLoadSettings")->click();
+      QVERIFY2(hooks.Messages.empty(), theme.path().c_str());
+      QCOMPARE(form->Job().Options.Code1.front().rfind("<!DOCTYPE", 0), std::size_t{0});
+      QCOMPARE(Get<QLineEdit>("EditSource")->text().toStdString(), dir / "in");
+      QCOMPARE(Get<QLineEdit>("EditDesti")->text().toStdString(), dir / "out");
+      QCOMPARE(form->Job().SourceDir, dir / "in");
+      QCOMPARE(form->Job().DestDir, dir / "out");
+      QVERIFY(RunButton()->isEnabled());
+    }
+    QVERIFY(themes >= 3);
   }
 
   void malformedSettingsFileIsReportedAndChangesNothing() {
