@@ -23,7 +23,9 @@ thread() {
   # ThreadSanitizer would take minutes for them.
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQL_SANITIZE_THREAD=ON -DQL_WERROR=ON >/dev/null
   cmake --build build-tsan -j "$jobs"
-  (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j "$jobs")
+  (cd build-tsan &&
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/../cmake/tsan_suppressions.txt" \
+      ctest --output-on-failure -j "$jobs")
 }
 
 case "${1:-address}" in

@@ -8,9 +8,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <atomic>
 #include <filesystem>
 
-#include "job/string_table.h"
 #include "support/temp_dir.h"
 #include "ui/form1.h"
 #include "ui_test_support.h"
@@ -66,8 +66,11 @@ class FolderDropTest : public QObject {
     std::filesystem::create_directory(dir / "in");
     std::filesystem::create_directory(dir / "out");
     CopySamplePhotos(dir / "in", 1);
-    int conversions = 0;
-    form->Job().Steps.ConvertImage = [&](auto&&...) { ++conversions; };
+    std::atomic<int> conversions = 0;  // photos, counted on the run's workers
+    form->Job().Steps.ConvertPhoto = [&](auto&&...) {
+      ++conversions;
+      return TPhotoResult();
+    };
     form->Job().Steps.WriteGalleryPages = [](auto&&...) { return 0; };
     form->show();
     form->activateWindow();
@@ -92,11 +95,11 @@ class FolderDropTest : public QObject {
     // is not a button (a focused button takes Enter as its own click).
     Field("EditDesti")->setFocus();
     QTest::keyClick(Field("EditDesti"), Qt::Key_Enter);
-    QCOMPARE(conversions, 2);  // the resized copy and the thumbnail
+    QCOMPARE(conversions, 1);  // the one photo
     auto* exif = Child<QWidget>(form, "CheckBoxExif");
     exif->setFocus();
     QTest::keyClick(exif, Qt::Key_Return);
-    QCOMPARE(conversions, 4);
+    QCOMPARE(conversions, 2);
     QCOMPARE(ModalHooks().OpenedUrls.size(), std::size_t{2});
   }
 
@@ -138,8 +141,8 @@ class FolderDropTest : public QObject {
     QVERIFY(!result.EnterAccepted);
     QVERIFY(!result.DropAccepted);
     QCOMPARE(edit->text(), before);
-    QCOMPARE(form->Job().SourceDir, StringTableText(sNotChosenYet));
-    QCOMPARE(form->Job().DestDir, StringTableText(sNotChosenYet));
+    QCOMPARE(form->Job().SourceDir, "");  // still no folder
+    QCOMPARE(form->Job().DestDir, "");
     QVERIFY(ModalHooks().Messages.empty());
     QVERIFY(!RunButton()->isEnabled());
   }
