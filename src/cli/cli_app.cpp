@@ -32,6 +32,8 @@ void ApplyCommandLine(const TCliOptions& o, TTerminalServices& ui) {
   if (o.Filter) ui.SetComboBoxFilterIndex(*o.Filter);
   if (o.Sort) ui.SetSortModeIndex(*o.Sort);
   if (o.NoExif) ui.SetCheckBoxExifChecked(false);
+  if (o.NoRotate) ui.SetCheckBoxRotateChecked(false);
+  if (o.StripGps) ui.SetCheckBoxStripGpsChecked(true);
   if (o.PagesOnly) ui.SetCheckBoxCreateNoImagesChecked(true);
   if (o.Quality) ui.SetTrackBarQualityPosition(*o.Quality);
   if (o.ThumbQuality) ui.SetTrackBarThumbQualityPosition(*o.ThumbQuality);

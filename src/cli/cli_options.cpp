@@ -25,6 +25,9 @@ index pages (page1.htm ...) and one page per image (img1.htm ...).
       --sort ORDER         date-asc, date-desc, name-asc or name-desc
                            (default: the sort order of the loaded settings)
       --no-exif            run with "use EXIF fileinfo if possible" unticked
+      --no-rotate          keep photos as stored, whatever their EXIF orientation says
+                           (default: turn them upright)
+      --strip-gps          remove the GPS position from the EXIF block of the copies
       --pages-only         "create only webpages": write the pages, no images
       --quality N          JPEG quality of the resized copies, 1 to 100
       --thumb-quality N    JPEG quality of the thumbnails, 1 to 100
@@ -116,7 +119,8 @@ TParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--jobs", number(o.Jobs, 1, 256, "--jobs")},
   };
   const std::map<std::string, bool*> flags = {
-      {"--no-exif", &o.NoExif}, {"--pages-only", &o.PagesOnly}, {"--yes", &o.Yes},
+      {"--no-exif", &o.NoExif}, {"--no-rotate", &o.NoRotate}, {"--strip-gps", &o.StripGps},
+      {"--pages-only", &o.PagesOnly}, {"--yes", &o.Yes},
       {"--open", &o.Open},      {"--help", &o.Help},            {"--version", &o.Version},
   };
   const std::map<std::string, std::string> shortNames = {

@@ -15,6 +15,8 @@ struct TCliOptions {
   std::optional<int> Filter;  // 0..6
   std::optional<int> Sort;    // 0..3
   bool NoExif = false;
+  bool NoRotate = false;
+  bool StripGps = false;
   bool PagesOnly = false;
   std::optional<int> Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize;
   std::optional<int> Jobs;  // photos converted at once

@@ -4,6 +4,10 @@
 #include <fstream>
 
 #include "exif/img_data.h"
+#include "imaging/colour_transform.h"
+#include "imaging/jpeg_decoder.h"
+#include "imaging/jpeg_image.h"
+#include "model/image_kind.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -61,6 +65,16 @@ std::string NumberOrNull(std::int32_t value) { return value == 0 ? "null" : std:
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
+// The ICC profile of a JPEG file; none for another file or one whose headers do not read.
+std::optional<std::vector<std::uint8_t>> ReadIccProfile(const std::string& path) {
+  if (ImageKindOf(path) != TImageKind::Jpeg) return std::nullopt;
+  try {
+    return TJpegDecoder::OpenFile(path, TJPEGImage::kMaxScans, TJPEGImage::kMaxDecoderMemory)->IccProfile();
+  } catch (const TError&) {
+    return std::nullopt;
+  }
+}
+
 // Empty when the file can be read, else why not.
 std::string ReadProblem(const std::string& path) {
   if (!PathExists(path)) return "No such file or directory";
@@ -83,13 +97,16 @@ int InspectFiles(const std::vector<std::string>& files, std::ostream& out, std::
     }
     const bool processed = reader.ProcessFile(file);
     const TImageInfo* info = reader.ImageInfo.get();
+    const std::optional<std::vector<std::uint8_t>> profile = ReadIccProfile(file);
+    const std::string description = profile ? ProfileDescription(*profile) : std::string();
     out << "{\"file\":" << JsonString(file) << ",\"processed\":" << Bool(processed)
         << ",\"exif\":" << Bool(reader.HasEXIF()) << ",\"jfif\":" << Bool(reader.JfifSection != nullptr)
         << ",\"iptc\":" << Bool(reader.HasIPTC()) << ",\"comment\":" << Bool(reader.HasComment())
         << ",\"sections\":" << reader.SectionsRead << ",\"date\":" << DateText(info ? info->GetImgDateTime() : 0)
         << ",\"width\":" << NumberOrNull(info ? info->Width : 0) << ",\"height\":" << NumberOrNull(info ? info->Height : 0)
         << ",\"comment_hex\":" << (reader.HasComment() ? "\"" + Hex(reader.GetCommentStr()) + "\"" : "null")
-        << "}\n";
+        << ",\"orientation\":" << (info ? info->Orientation : 1) << ",\"gps\":" << Bool(info && info->HasGps())
+        << ",\"icc_profile\":" << (profile ? JsonString(description) : "null") << "}\n";
   }
   return status;
 }

@@ -21,6 +21,7 @@ namespace {
 enum : std::uint16_t {
   kTagImageWidth = 0x0100,
   kTagImageLength = 0x0101,
+  kTagOrientation = 0x0112,
   kTagDateTime = 0x0132,
   kTagSubIFDs = 0x014A,
   kTagExifOffset = 0x8769,
@@ -127,6 +128,14 @@ void TImageInfo::ActOnEntry(std::int32_t entry, std::int32_t base, std::int32_t 
       HeightPos = entry + 8;
       Height = RoundToInt32(GetNumber(value, format));
       break;
+    case kTagOrientation:
+      // Only IFD0's, and only one SHORT: anything else says nothing about how to show the picture.
+      if (walkPath_.size() == 1 && format == kFmtShort && count == 1) {
+        const std::uint16_t stated = Get16u(entry + 8);
+        OrientationPos = entry + 8;
+        Orientation = stated >= 1 && stated <= 8 ? stated : 1;
+      }
+      break;
     case kTagDateTime:
       DateTimePos = valuePos;
       break;
@@ -136,10 +145,17 @@ void TImageInfo::ActOnEntry(std::int32_t entry, std::int32_t base, std::int32_t 
     case kTagDateTimeDigitized:
       DateTimeDigitizedPos = valuePos;
       break;
+    case kTagGPSInfo:
+      if (walkPath_.size() == 1 && format == kFmtLong && InBounds(valuePos, 4, Buffer.size())) {
+        GpsDirectory = WrapAdd(base, Get32u(valuePos));
+        GpsBase = base;
+        GpsLength = length;
+      }
+      FollowPointer(valuePos, base, length);
+      break;
     case kTagSubIFDs:
     case kTagExifOffset:
     case kTagInteroperabilityOffset:
-    case kTagGPSInfo:
       FollowPointer(valuePos, base, length);
       break;
     default:

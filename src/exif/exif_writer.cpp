@@ -1,6 +1,8 @@
 // The carry-over writer: a new JPEG file made of the start-of-image, the source's EXIF block
 // with its dimensions patched (or its JFIF header, or a fixed one), its IPTC block and comment,
 // then the encoder's output after its own start-of-image and leading header sections.
+#include <algorithm>
+
 #include "exif/img_data.h"
 #include "platform/atomic_write.h"
 
@@ -47,12 +49,17 @@ std::int32_t TimgData::SaveExif(TByteString& stream) const {
 TByteString TimgData::ComposeExifJpeg(IEncodedImage& image, bool adjustSize) {
   // Encode first: a failing encoder leaves the reader's sections and the disk untouched.
   const std::vector<std::uint8_t> encoded = image.EncodeToMemory();
-  return ComposeExifJpeg(encoded, image.Width(), image.Height(), adjustSize);
+  return ComposeExifJpeg(encoded, image.Width(), image.Height(), TChanges{adjustSize, false, false});
 }
 
-TByteString TimgData::ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, bool adjustSize) {
+TByteString TimgData::ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height,
+                                      const TChanges& changes) {
   const std::size_t k = EncodedImageOffset(encoded);
-  if (adjustSize && ImageInfo) ImageInfo->AdjExifSize(height, width);
+  if (ImageInfo) {
+    if (changes.AdjustSize) ImageInfo->AdjExifSize(height, width);
+    if (changes.Upright) ImageInfo->MarkUpright();
+    if (changes.RemoveGps) ImageInfo->RemoveGps();
+  }
   TByteString out;
   out.reserve(encoded.size() - k + 64 * 1024);
   SaveExif(out);
@@ -70,6 +77,43 @@ void TImageInfo::AdjExifSize(std::int32_t newHeight, std::int32_t newWidth) {
   PatchDimension(HeightPos, newHeight);
   PatchDimension(WidthPos, newWidth);
   // Width and Height keep the source's numbers, so a second write patches the same way.
+}
+
+void TImageInfo::MarkUpright() {
+  if (OrientationPos > 0 && Orientation != 1) WriteInt16(Buffer, 1, OrientationPos);
+}
+
+bool TImageInfo::HasGps() const {
+  return GpsDirectory > 0 && InBounds(GpsDirectory, 2, Buffer.size()) && Get16u(GpsDirectory) > 0;
+}
+
+void TImageInfo::RemoveGps() {
+  if (GpsDirectory <= 0 || !InBounds(GpsDirectory, 2, Buffer.size())) return;
+  const std::int64_t blockEnd = std::min<std::int64_t>(static_cast<std::int64_t>(GpsBase) + GpsLength,
+                                                       static_cast<std::int64_t>(Buffer.size()));
+  // Zeroes the bytes of [position, position + count) that lie inside the block.
+  auto clear = [&](std::int64_t position, std::int64_t count) {
+    const std::int64_t from = std::max<std::int64_t>(position, 0);
+    const std::int64_t to = std::min(position + count, blockEnd);
+    if (from < to) std::fill(Buffer.begin() + from, Buffer.begin() + to, std::uint8_t{0});
+  };
+  // Directory at d: count N (2 bytes), N entries of 12 bytes (tag, format, count, value or
+  // offset of the value), the link to the next directory (4 bytes).
+  const std::int64_t entries = Get16u(GpsDirectory);
+  const std::int64_t table = static_cast<std::int64_t>(GpsDirectory) + 2;
+  // The values first, while the entries still say where they are.
+  for (std::int64_t i = 0; i < entries; ++i) {
+    const std::int64_t entry = table + 12 * i;
+    if (!InBounds(entry, 12, static_cast<std::size_t>(std::max<std::int64_t>(blockEnd, 0)))) break;
+    const std::uint64_t size =
+        static_cast<std::uint64_t>(BytesPerFormat(Get16u(static_cast<std::int32_t>(entry + 2)))) *
+        Get32u(static_cast<std::int32_t>(entry + 4));
+    if (size <= 4) continue;  // in the entry itself, cleared below
+    const std::int64_t value = WrapAdd(GpsBase, Get32u(static_cast<std::int32_t>(entry + 8)));
+    clear(value, static_cast<std::int64_t>(std::min<std::uint64_t>(size, static_cast<std::uint64_t>(Buffer.size()))));
+  }
+  clear(table, 12 * entries + 4);
+  WriteInt16(Buffer, 0, GpsDirectory);
 }
 
 void TImageInfo::PatchDimension(std::int32_t valueField, std::int32_t value) {

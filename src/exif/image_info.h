@@ -69,6 +69,15 @@ class TImageInfo : public tEndInd {
   // stated both dimensions and the size changed. Only a dimension whose entry holds one SHORT,
   // SSHORT, LONG or SLONG is patched; any other entry keeps its bytes.
   void AdjExifSize(std::int32_t newHeight, std::int32_t newWidth);
+  // Sets the orientation to 1 ("upright as stored"), when IFD0 stated another.
+  void MarkUpright();
+  // True when IFD0 points to a GPS directory that holds at least one entry.
+  bool HasGps() const;
+  // Empties the GPS directory in place: every value it points to and every entry become zero
+  // bytes and its entry count 0, so that no coordinate, altitude, direction or time of it
+  // remains. The block keeps its length and every other directory its bytes; only bytes inside
+  // the block are written.
+  void RemoveGps();
 
   TimgData* Reader;  // not owned
   std::int32_t BuildCode;
@@ -79,6 +88,14 @@ class TImageInfo : public tEndInd {
   std::int32_t DateTimePos = 0;
   std::int32_t DateTimeOriginalPos = 0;
   std::int32_t DateTimeDigitizedPos = 0;
+  // IFD0's orientation (tag 0x0112, one SHORT of 1 to 8; any other value counts as 1), and the
+  // position of its value field (0: none stated).
+  int Orientation = 1;
+  std::int32_t OrientationPos = 0;
+  // Where IFD0's GPS pointer leads (0: no pointer), and the block it lies in.
+  std::int32_t GpsDirectory = 0;
+  std::int32_t GpsBase = 0;
+  std::int32_t GpsLength = 0;
 
  private:
   void ActOnEntry(std::int32_t entry, std::int32_t base, std::int32_t length);

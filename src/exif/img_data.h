@@ -74,8 +74,17 @@ class TimgData : public tEndInd {
   void WriteEXIFJpeg(IEncodedImage& image, const std::string& fileName, bool adjustSize);
   // The bytes WriteEXIFJpeg writes.
   TByteString ComposeExifJpeg(IEncodedImage& image, bool adjustSize);
+  // What the carry-over writes differently from the source's EXIF block: the new image size
+  // (when the block states both dimensions), orientation 1 for a picture turned upright, and no
+  // GPS directory.
+  struct TChanges {
+    bool AdjustSize = true;
+    bool Upright = false;
+    bool RemoveGps = false;
+  };
   // The same for an image already encoded as the JPEG file `encoded` of width × height pixels.
-  TByteString ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, bool adjustSize);
+  // The changes are made in place in the recorded EXIF section, which keeps its length.
+  TByteString ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, const TChanges& changes);
   // Appends the start-of-image and the recorded sections (or a fixed JFIF header) to `stream`;
   // returns the number of bytes appended after the start-of-image.
   std::int32_t SaveExif(TByteString& stream) const;

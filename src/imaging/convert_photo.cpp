@@ -7,10 +7,12 @@
 
 #include "exif/img_data.h"
 #include "imaging/bitmap.h"
+#include "imaging/colour_transform.h"
 #include "imaging/fit_size.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_decoder.h"
 #include "imaging/jpeg_image.h"
+#include "imaging/orientation.h"
 #include "model/image_kind.h"
 #include "platform/errors.h"
 
@@ -39,13 +41,18 @@ auto NamingFile(const std::string& path, F&& step) -> decltype(step()) {
   }
 }
 
-// One output on its way: its request, its fitted size and, when it is resampled, its pixels and
-// weight tables.
+// One output on its way: its request, the orientation it turns the picture by (1 when it keeps
+// it as stored), its fitted upright size and, when it is resampled, its pixels (still as stored)
+// and weight tables.
 struct TPlannedOutput {
   const TOutputRequest* Request = nullptr;
+  int Orientation = 1;
   TFitSize Fit;
   TBitmap Pixels;
   std::shared_ptr<const TWeightTable> Across, Down;
+  // The size resampled to, in the stored orientation.
+  int StoredWidth() const { return SwapsSides(Orientation) ? Fit.Height : Fit.Width; }
+  int StoredHeight() const { return SwapsSides(Orientation) ? Fit.Width : Fit.Height; }
 };
 
 // The source's pixels: a JPEG decoder delivering rows from the top, or a BMP loaded whole.
@@ -81,10 +88,10 @@ bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedO
   for (TPlannedOutput& p : planned) {
     if (p.Fit.Fits) continue;
     if (width < 1 || height < 1) {
-      p.Pixels.SetSize(p.Fit.Width, p.Fit.Height);  // nothing to filter: black
+      p.Pixels.SetSize(p.StoredWidth(), p.StoredHeight());  // nothing to filter: black
       continue;
     }
-    outputs.push_back({&p.Pixels, p.Across.get(), p.Down.get(), 0, p.Fit.Height});
+    outputs.push_back({&p.Pixels, p.Across.get(), p.Down.get(), 0, p.StoredHeight()});
   }
   return NamingFile(path, [&] {
     TResampleStream stream(width, outputs, PassesFor(workspace.Code));
@@ -106,24 +113,73 @@ bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedO
   });
 }
 
+// The metadata of the source, read once when an output needs it (its orientation or its
+// sections to carry); a source the reader does not accept has none.
+class TSourceMetadata {
+ public:
+  explicit TSourceMetadata(const std::string& path) : path_(path) {}
+  // The reader, or nullptr when the source has no metadata the reader accepts.
+  TimgData* Get() {
+    if (!reader_) {
+      reader_.emplace(0);
+      accepted_ = reader_->ProcessFile(path_);
+    }
+    return accepted_ ? &*reader_ : nullptr;
+  }
+  int Orientation() {
+    TimgData* reader = Get();
+    return reader != nullptr && reader->ImageInfo ? reader->ImageInfo->Orientation : 1;
+  }
+
+ private:
+  const std::string& path_;
+  std::optional<TimgData> reader_;
+  bool accepted_ = false;
+};
+
+// The transform that brings the source's pixels into sRGB: for a CMYK JPEG it is given to the
+// decoder, which converts the rows as they come; for RGB and grey it is applied to the resampled
+// outputs, which are far smaller. nullptr when there is nothing to do.
+std::shared_ptr<const TColourTransform> SourceColours(TSourcePixels& source, TConversionWorkspace& workspace) {
+  if (!source.Jpeg) return nullptr;
+  const std::optional<std::vector<std::uint8_t>> profile = source.Jpeg->IccProfile();
+  if (!profile) return nullptr;
+  TJpegDecoder& jpeg = *source.Jpeg;
+  const TPixelLayout layout = jpeg.Cmyk()   ? (jpeg.CmykInverted() ? TPixelLayout::CmykInverted : TPixelLayout::Cmyk)
+                              : jpeg.Grey() ? TPixelLayout::GreyAsRgb
+                                            : TPixelLayout::Rgb;
+  std::shared_ptr<const TColourTransform> transform = workspace.Colours.ToSrgb(*profile, layout);
+  if (transform && jpeg.Cmyk()) {
+    jpeg.SetCmykTransform(transform.get());
+    return nullptr;  // the rows arrive in sRGB
+  }
+  return transform;
+}
+
 void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, const std::atomic<bool>* stop,
              const std::function<void()>& dispatch, TPhotoResult& result) {
   const std::string& path = request.SourcePath;
   TSourcePixels source = OpenSource(path);
+  TSourceMetadata metadata(path);
+  const std::shared_ptr<const TColourTransform> colours =
+      NamingFile(path, [&] { return SourceColours(source, workspace); });
 
   std::vector<TPlannedOutput> planned(request.Outputs.size());
   bool resampling = false;
   for (std::size_t k = 0; k < planned.size(); ++k) {
     TPlannedOutput& p = planned[k];
     p.Request = &request.Outputs[k];
-    p.Fit = FitIntoBox(source.Width(), source.Height(), p.Request->MaxWidth, p.Request->MaxHeight);
+    if (p.Request->Upright && source.Jpeg) p.Orientation = metadata.Orientation();
+    const bool swap = SwapsSides(p.Orientation);
+    p.Fit = FitIntoBox(swap ? source.Height() : source.Width(), swap ? source.Width() : source.Height(),
+                       p.Request->MaxWidth, p.Request->MaxHeight);
     if (p.Fit.Fits) continue;
     resampling = true;
     NamingFile(path, [&] {
       const TFilterFunction kernel = FilterByIndex(p.Request->FilterIndex);
-      p.Across = workspace.Weights.Get(p.Fit.Width, source.Width(), kernel, kSupport);
-      p.Down = workspace.Weights.Get(p.Fit.Height, source.Height(), kernel, kSupport);
-      p.Pixels.SetSizeForOverwrite(p.Fit.Width, p.Fit.Height);  // every byte is written
+      p.Across = workspace.Weights.Get(p.StoredWidth(), source.Width(), kernel, kSupport);
+      p.Down = workspace.Weights.Get(p.StoredHeight(), source.Height(), kernel, kSupport);
+      p.Pixels.SetSizeForOverwrite(p.StoredWidth(), p.StoredHeight());  // every byte is written
     });
   }
 
@@ -134,8 +190,6 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
   }
   if (resampling && dispatch) dispatch();
 
-  std::optional<TimgData> metadata;  // read once, when the first output carries it
-  bool hasMetadata = false;
   for (TPlannedOutput& p : planned) {
     const TOutputRequest& out = *p.Request;
     const int quality = std::clamp(out.Quality, 1, 100);
@@ -143,16 +197,15 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
       result.Files.push_back(TStagedFile::Copy(path, out.DestPath));
       continue;
     }
-    const TBitmap& pixels = p.Fit.Fits ? source.Bmp : p.Pixels;
     std::vector<std::uint8_t> bytes = NamingFile(out.DestPath, [&] {
-      std::vector<std::uint8_t> encoded = EncodeJpeg(pixels, quality);
-      if (p.Fit.Fits || !out.CarryMetadata) return encoded;
-      if (!metadata) {
-        metadata.emplace(0);
-        hasMetadata = metadata->ProcessFile(path);
-      }
-      if (!hasMetadata) return encoded;
-      return metadata->ComposeExifJpeg(encoded, pixels.Width(), pixels.Height(), true);
+      if (p.Fit.Fits) return EncodeJpeg(source.Bmp, quality);
+      if (colours) colours->Apply(p.Pixels);
+      if (p.Orientation != 1) p.Pixels = Upright(p.Pixels, p.Orientation);
+      std::vector<std::uint8_t> encoded = EncodeJpeg(p.Pixels, quality);
+      TimgData* sections = out.CarryMetadata ? metadata.Get() : nullptr;
+      if (sections == nullptr) return encoded;
+      return sections->ComposeExifJpeg(encoded, p.Pixels.Width(), p.Pixels.Height(),
+                                       {true, p.Orientation != 1, out.StripGps});
     });
     p.Pixels = TBitmap();  // not needed any more
     result.Files.push_back(TStagedFile::Write(out.DestPath, bytes));

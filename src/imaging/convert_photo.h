@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/colour_cache.h"
 #include "imaging/filter_kernels.h"
 #include "imaging/resample_stream.h"
 #include "imaging/resample_weights.h"
@@ -21,8 +22,13 @@ namespace ql {
 
 // One output: a JPEG at DestPath that fits MaxWidth × MaxHeight with the aspect ratio kept,
 // never enlarged, resampled with the kernel of FilterIndex (0 to 6) and encoded at Quality.
-// With CarryMetadata, a resampled output gets the source's EXIF block (its dimensions brought up
-// to the new size), IPTC block and comment when the metadata reader can read the source.
+// With Upright, a photo whose EXIF orientation says it is stored turned or mirrored is fitted
+// by its upright size, resampled from the stored pixels and then turned upright. With
+// CarryMetadata, a resampled output gets the source's EXIF block (its dimensions brought up to
+// the new size, its orientation 1 when the picture was turned, its GPS directory emptied with
+// StripGps), IPTC block and comment when the metadata reader can read the source. A resampled
+// output of a photo with an ICC profile other than sRGB is converted to sRGB. Every field shapes
+// the file written; a field added here is one more thing that makes an output differ.
 struct TOutputRequest {
   std::string DestPath;
   int MaxWidth = 0;
@@ -30,6 +36,8 @@ struct TOutputRequest {
   int FilterIndex = kLanczos3FilterIndex;
   int Quality = 85;
   bool CarryMetadata = false;
+  bool Upright = true;
+  bool StripGps = false;
 };
 
 struct TPhotoRequest {
@@ -37,10 +45,12 @@ struct TPhotoRequest {
   std::vector<TOutputRequest> Outputs;  // in the order their files are written
 };
 
-// What a worker keeps from photo to photo: the weight tables of its last passes and the code
-// that computes the sums. Not for use by two threads at once.
+// What a worker keeps from photo to photo: the weight tables of its last passes, the colour
+// transforms of its last profiles, and the code that computes the sums. Not for use by two
+// threads at once.
 struct TConversionWorkspace {
   TWeightCache Weights;
+  TColourCache Colours;
   TResampleCode Code = TResampleCode::Auto;
 };
 

@@ -9,6 +9,8 @@
 #include <jerror.h>
 
 #include "imaging/bitmap.h"
+#include "imaging/colour_transform.h"
+#include "imaging/icc_profile.h"
 #include "imaging/image_limits.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -79,6 +81,7 @@ struct TJpegDecoder::TState {
   TFileSource fileSource;
   bool fromFile = false;
   std::vector<JSAMPLE> cmykRow;
+  const TColourTransform* cmykTransform = nullptr;
 
   explicit TState(int maxScans) {
     InitErrorManager(err, cinfo.err);
@@ -103,6 +106,8 @@ bool ReadHeader(TState& d, const std::uint8_t* data, std::size_t size, long maxM
   if (maxMemory > 0) d.cinfo.mem->max_memory_to_use = maxMemory;
   d.cinfo.progress = &d.progress;
   d.progress.progress_monitor = ProgressMonitor;
+  // The APP2 sections, for an ICC profile; libjpeg keeps them for us.
+  jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);
   if (!d.fromFile) {
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
   } else {
@@ -151,7 +156,11 @@ bool ReadScanlines(TState& d, std::uint8_t* const* rows, int count, int* deliver
     const JDIMENSION want = cmyk ? 1 : static_cast<JDIMENSION>(count - *delivered);
     const JDIMENSION got = jpeg_read_scanlines(&d.cinfo, targets, want);
     if (got == 0) break;  // cannot happen with our sources, which never suspend
-    if (cmyk) CmykRowToRgb(d.cmykRow.data(), rows[*delivered], d.cinfo.output_width, d.cinfo.saw_Adobe_marker);
+    if (cmyk && d.cmykTransform != nullptr) {
+      d.cmykTransform->Row(d.cmykRow.data(), rows[*delivered], static_cast<int>(d.cinfo.output_width));
+    } else if (cmyk) {
+      CmykRowToRgb(d.cmykRow.data(), rows[*delivered], d.cinfo.output_width, d.cinfo.saw_Adobe_marker);
+    }
     *delivered += static_cast<int>(got);
   }
   return true;
@@ -183,6 +192,24 @@ std::unique_ptr<TJpegDecoder> TJpegDecoder::OpenMemory(std::span<const std::uint
 
 int TJpegDecoder::Width() const { return static_cast<int>(state_->cinfo.image_width); }
 int TJpegDecoder::Height() const { return static_cast<int>(state_->cinfo.image_height); }
+
+std::optional<std::vector<std::uint8_t>> TJpegDecoder::IccProfile() const {
+  std::vector<std::span<const std::uint8_t>> payloads;
+  for (jpeg_saved_marker_ptr m = state_->cinfo.marker_list; m != nullptr; m = m->next) {
+    if (m->marker == JPEG_APP0 + 2) payloads.emplace_back(m->data, m->data_length);
+  }
+  return AssembleIccProfile(payloads);
+}
+
+bool TJpegDecoder::Grey() const { return state_->cinfo.jpeg_color_space == JCS_GRAYSCALE; }
+
+bool TJpegDecoder::Cmyk() const {
+  return state_->cinfo.jpeg_color_space == JCS_CMYK || state_->cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+bool TJpegDecoder::CmykInverted() const { return state_->cinfo.saw_Adobe_marker != 0; }
+
+void TJpegDecoder::SetCmykTransform(const TColourTransform* transform) { state_->cmykTransform = transform; }
 
 void TJpegDecoder::Start() {
   CheckImageSize(state_->cinfo.image_width, state_->cinfo.image_height);

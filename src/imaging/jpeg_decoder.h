@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace ql {
 
 class TBitmap;
+class TColourTransform;
 
 class TJpegDecoder {
  public:
@@ -30,6 +33,18 @@ class TJpegDecoder {
   // The size the headers state.
   int Width() const;
   int Height() const;
+
+  // The ICC profile of the file's APP2 sections (see icc_profile.h); none when it has no
+  // complete one.
+  std::optional<std::vector<std::uint8_t>> IccProfile() const;
+  // The kind of pixels the file holds: grey, CMYK (YCCK included), and whether CMYK is stored
+  // inverted (files with an Adobe section).
+  bool Grey() const;
+  bool Cmyk() const;
+  bool CmykInverted() const;
+  // Converts CMYK rows with `transform` (of a CMYK layout) instead of the plain formula; the
+  // transform must outlive the decoding. Call before Start.
+  void SetCmykTransform(const TColourTransform* transform);
 
   // Refuses a size beyond the limits of image_limits.h, then starts decoding: for a progressive
   // file this reads all its scans (at most `maxScans`, with at most `maxMemory` bytes of

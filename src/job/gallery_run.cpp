@@ -23,14 +23,15 @@ constexpr int kThumbnailFilter = 5;
 struct TOutputSettings {
   std::string SourceDir, DestDir;
   int Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize, Filter;
-  bool UseExif;
+  bool UseExif, Rotate, StripGps;
 
   TPhotoRequest Request(const std::string& fileName, const std::string& webName) const {
     TPhotoRequest request;
     request.SourcePath = JoinPath(SourceDir, fileName);
-    request.Outputs.push_back({JoinPath(DestDir, webName + ".jpg"), MaxWidth, MaxHeight, Filter, Quality, UseExif});
     request.Outputs.push_back(
-        {JoinPath(DestDir, "t_" + webName + ".jpg"), ThumbSize, ThumbSize, kThumbnailFilter, ThumbQuality, false});
+        {JoinPath(DestDir, webName + ".jpg"), MaxWidth, MaxHeight, Filter, Quality, UseExif, Rotate, StripGps});
+    request.Outputs.push_back({JoinPath(DestDir, "t_" + webName + ".jpg"), ThumbSize, ThumbSize, kThumbnailFilter,
+                               ThumbQuality, false, Rotate, StripGps});
     return request;
   }
 };
@@ -131,7 +132,9 @@ TRunOutcome TGalleryJob::RunGallery() {
                                    Options.maxHeight,
                                    Options.maxThumbSize,
                                    ui_.ComboBoxFilterIndex(),
-                                   useExif};
+                                   useExif,
+                                   ui_.CheckBoxRotateChecked(),
+                                   ui_.CheckBoxStripGpsChecked()};
     std::vector<TPhotoRequest> requests;
     requests.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

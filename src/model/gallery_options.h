@@ -42,6 +42,8 @@ struct TGalleryOptions {
   TColor LinkColorImages = 0;
   TColor VisitedColorImages = 0;
   TCodeBlock Code1Images;  // image pages: the whole page template
+  bool Rotate = true;      // photos are turned upright by their EXIF orientation
+  bool StripGps = false;   // the EXIF block carried into a copy loses its GPS directory
 
   bool operator==(const TGalleryOptions&) const = default;
 };

@@ -35,6 +35,10 @@ class TMemoryControls : public IWindowServices {
   bool CheckBoxExifEnabled() const { return exifEnabled_; }
   bool CheckBoxCreateNoImagesChecked() const override { return createNoImages_; }
   void SetCheckBoxCreateNoImagesChecked(bool checked) { createNoImages_ = checked; }
+  bool CheckBoxRotateChecked() const override { return rotate_; }
+  void SetCheckBoxRotateChecked(bool checked) override { rotate_ = checked; }
+  bool CheckBoxStripGpsChecked() const override { return stripGps_; }
+  void SetCheckBoxStripGpsChecked(bool checked) override { stripGps_ = checked; }
 
   std::string EditSourceText() const override { return editSource_; }
   void SetEditSourceText(const std::string& text) override { editSource_ = text; }
@@ -54,6 +58,8 @@ class TMemoryControls : public IWindowServices {
   bool exif_ = true;
   bool exifEnabled_ = true;
   bool createNoImages_ = false;
+  bool rotate_ = true;
+  bool stripGps_ = false;
   std::string editSource_;
   std::string editDesti_;
   bool runEnabled_ = false;

@@ -60,6 +60,11 @@ class IWindowServices {
   virtual void SetSortModeIndex(int index) = 0;
   virtual bool CheckBoxExifChecked() const = 0;
   virtual bool CheckBoxCreateNoImagesChecked() const = 0;
+  // "turn photos upright" and "remove GPS position"; stored in the settings file.
+  virtual bool CheckBoxRotateChecked() const = 0;
+  virtual void SetCheckBoxRotateChecked(bool checked) = 0;
+  virtual bool CheckBoxStripGpsChecked() const = 0;
+  virtual void SetCheckBoxStripGpsChecked(bool checked) = 0;
 
   // The texts of the folder fields; empty while no folder is chosen.
   virtual std::string EditSourceText() const = 0;

@@ -24,6 +24,8 @@ void SetDefaultOptions(TGalleryOptions& o) {
   o.Code3 = DefaultCodeBlock(sDefaultCode3);
   o.Code1Images = DefaultCodeBlock(sDefaultCode1Images);
   CopyIndexLookToImagePages(o);
+  o.Rotate = true;
+  o.StripGps = false;
 }
 
 void CopyIndexLookToImagePages(TGalleryOptions& o) {

@@ -85,6 +85,11 @@ TSettingsContent ParseSettingsText(std::string_view bytes, const TGalleryOptions
   TSettingsContent content;
   content.Options = current;
   TGalleryOptions& o = content.Options;
+  // Settings of the key lines after the folders take their defaults when a file has none.
+  TGalleryOptions defaults;
+  SetDefaultOptions(defaults);
+  o.Rotate = defaults.Rotate;
+  o.StripGps = defaults.StripGps;
 
   // Lines 1 to 30: the single values of the index pages.
   o.Quality = IntValue(cursor);
@@ -134,6 +139,23 @@ TSettingsContent ParseSettingsText(std::string_view bytes, const TGalleryOptions
   content.SortIndex = ToInt(cursor, sortLine, cursor.Take("a value"));
   content.SourcePath = FolderValue(cursor);
   content.DestPath = FolderValue(cursor);
+
+  // Settings added since: key lines, each with its value on the line after it. An earlier
+  // program, which reads by line position, stops before them. A key this program does not know
+  // is passed over with its value; a line that is no key ends the reading.
+  while (!cursor.AtEnd()) {
+    TLineCursor next = cursor;
+    const std::string_view key = next.Take("a key");
+    if (key.size() < 2 || key.front() != '[' || key.back() != ']') break;
+    cursor = next;
+    const std::size_t line = cursor.LineNumber();
+    const std::string_view value = cursor.Take("a value");
+    if (key == "[Rotate]") {
+      o.Rotate = ToInt(cursor, line, value) != 0;
+    } else if (key == "[Strip GPS]") {
+      o.StripGps = ToInt(cursor, line, value) != 0;
+    }
+  }
   return content;
 }
 

@@ -77,6 +77,8 @@ std::string BuildSettingsText(const TGalleryOptions& o, int sortIndex, std::stri
   file.Int("[Sorting Order]", sortIndex);
   file.Value("[Source Path]", FolderLine(sourcePath));
   file.Value("[Destination Path]", FolderLine(destPath));
+  file.Flag("[Rotate]", o.Rotate);
+  file.Flag("[Strip GPS]", o.StripGps);
   return file.Text();
 }
 

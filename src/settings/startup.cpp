@@ -26,6 +26,8 @@ void PushOptionsToControls(TGalleryJob& job) {
   ui.SetMaskEditUserSizeValue(std::clamp(o.maxThumbSize, 0, kMaxThumbSize));
   ui.SetMaskEditMaxWidthValue(std::clamp(o.maxWidth, 0, kMaxBoxSize));
   ui.SetMaskEditMaxHeightValue(std::clamp(o.maxHeight, 0, kMaxBoxSize));
+  ui.SetCheckBoxRotateChecked(o.Rotate);
+  ui.SetCheckBoxStripGpsChecked(o.StripGps);
 }
 
 void CopyControlsToOptions(TGalleryJob& job) {
@@ -35,6 +37,8 @@ void CopyControlsToOptions(TGalleryJob& job) {
   job.Options.maxThumbSize = ui.MaskEditUserSizeValue();
   job.Options.Quality = ui.TrackBarQualityPosition();
   job.Options.ThumbQuality = ui.TrackBarThumbQualityPosition();
+  job.Options.Rotate = ui.CheckBoxRotateChecked();
+  job.Options.StripGps = ui.CheckBoxStripGpsChecked();
 }
 
 void ApplyStartUpSettings(TGalleryJob& job) {

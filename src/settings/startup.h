@@ -11,11 +11,12 @@ namespace ql {
 // folders become unchosen (empty); the run button keeps what loading the file gave it.
 void ApplyStartUpSettings(TGalleryJob& job);
 
-// The first step of both save commands: the size fields (their leading integers) and the two
-// track bars into job.Options.
+// The first step of both save commands: the size fields, the two track bars and the check boxes
+// "turn photos upright" and "remove GPS position" into job.Options.
 void CopyControlsToOptions(TGalleryJob& job);
 
-// Puts the qualities and sizes of job.Options into the track bars and size fields. A value a
+// Puts the qualities, sizes, Rotate and StripGps of job.Options into the track bars, size fields
+// and check boxes. A value a
 // control cannot show is limited to its range: 1..100 on the track bars, 0..9999 in the width
 // and height fields (four digits), 0..999 in the thumbnail size field (three digits). The
 // options keep the value itself until the controls are copied back.

@@ -62,7 +62,7 @@ TForm1::TForm1()
   setObjectName("Form1");
   setWindowTitle(kApplicationTitle);
   setWindowIcon(ProgramIcon());
-  setFixedSize(687, 504);
+  setFixedSize(687, 504 + kOptionRows);
   CreateControls();
   ConnectHandlers();
   job_ = std::make_unique<TGalleryJob>(*this);
@@ -333,6 +333,10 @@ void TForm1::SetSortModeIndex(int index) {
 
 bool TForm1::CheckBoxExifChecked() const { return CheckBoxExif->isChecked(); }
 bool TForm1::CheckBoxCreateNoImagesChecked() const { return CheckBoxCreateNoImages->isChecked(); }
+bool TForm1::CheckBoxRotateChecked() const { return CheckBoxRotate->isChecked(); }
+void TForm1::SetCheckBoxRotateChecked(bool checked) { CheckBoxRotate->setChecked(checked); }
+bool TForm1::CheckBoxStripGpsChecked() const { return CheckBoxStripGps->isChecked(); }
+void TForm1::SetCheckBoxStripGpsChecked(bool checked) { CheckBoxStripGps->setChecked(checked); }
 
 std::string TForm1::EditSourceText() const { return S(EditSource->text()); }
 void TForm1::SetEditSourceText(const std::string& text) { EditSource->setText(Q(text)); }

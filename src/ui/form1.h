@@ -65,6 +65,14 @@ class TForm1 : public QWidget, public IWindowServices {
   void SetSortModeIndex(int index) override;
   bool CheckBoxExifChecked() const override;
   bool CheckBoxCreateNoImagesChecked() const override;
+  bool CheckBoxRotateChecked() const override;
+  void SetCheckBoxRotateChecked(bool checked) override;
+  bool CheckBoxStripGpsChecked() const override;
+  void SetCheckBoxStripGpsChecked(bool checked) override;
+
+  // How far the export options, the groups below them and the buttons lie below their place in
+  // the original design: the rows of the check boxes added under "use EXIF fileinfo if possible".
+  static constexpr int kOptionRows = 36;
   std::string EditSourceText() const override;
   void SetEditSourceText(const std::string& text) override;
   std::string EditDestiText() const override;
@@ -145,6 +153,8 @@ class TForm1 : public QWidget, public IWindowServices {
   QPushButton* BitBtnInfo;
   QCheckBox* CheckBoxExif;
   QCheckBox* CheckBoxCreateNoImages;
+  QCheckBox* CheckBoxRotate;
+  QCheckBox* CheckBoxStripGps;
   QLabel* LabelImageQuality;
   QLineEdit* MaskEditMaxWidth;
   QLineEdit* MaskEditMaxHeight;

@@ -108,12 +108,13 @@ void TForm1::CreateControls() {
   ButtonSaveSettings = Named(new QPushButton("&Save Settings", this), "ButtonSaveSettings", {576, 48, 89, 25});
   ButtonSaveDefault = Named(new QPushButton("Save as &Default", this), "ButtonSaveDefault", {576, 80, 89, 25});
 
-  GroupBox1 = Named(new QGroupBox("Image Export Options", this), "GroupBox1", {16, 280, 321, 177});
-  GroupBox2 = Named(new QGroupBox("Thumbnail Export Options", this), "GroupBox2", {352, 280, 321, 177});
+  GroupBox1 = Named(new QGroupBox("Image Export Options", this), "GroupBox1", {16, 280 + kOptionRows, 321, 177});
+  GroupBox2 =
+      Named(new QGroupBox("Thumbnail Export Options", this), "GroupBox2", {352, 280 + kOptionRows, 321, 177});
 
   // A child of the window lying over its group, where the thumbnail track bar lies inside the
   // other group.
-  TrackBarQuality = TrackBar(this, "TrackBarQuality", {56, 320, 225, 25});
+  TrackBarQuality = TrackBar(this, "TrackBarQuality", {56, 320 + kOptionRows, 225, 25});
 
   LabelImageQuality = QualityLabels(GroupBox1, "LabelImageQuality", 1, {267, 45});
   QLabel* label4 = Label(GroupBox1, "Label4", "Maximum Image Width", {9, 106});
@@ -146,11 +147,13 @@ void TForm1::CreateControls() {
   MaskEditUserSize = SizeField(GroupBox3, "MaskEditUserSize", 3, {160, 40, 25, 21});
   MaskEditUserSize->setAlignment(Qt::AlignRight);
 
-  BitBtnRun = Named(new QPushButton(TickPicture(), "&Run Quorvalinde", this), "BitBtnRun", {88, 472, 161, 25});
+  BitBtnRun =
+      Named(new QPushButton(TickPicture(), "&Run Quorvalinde", this), "BitBtnRun", {88, 472 + kOptionRows, 161, 25});
   BitBtnRun->setDefault(true);
   BitBtnRun->setEnabled(false);
-  BitBtnCancel = Named(new QPushButton(CrossPicture(), "&Cancel", this), "BitBtnCancel", {264, 472, 161, 25});
-  BitBtnInfo = Named(new QPushButton(HelpPicture(), "I&nfo", this), "BitBtnInfo", {440, 472, 161, 25});
+  BitBtnCancel =
+      Named(new QPushButton(CrossPicture(), "&Cancel", this), "BitBtnCancel", {264, 472 + kOptionRows, 161, 25});
+  BitBtnInfo = Named(new QPushButton(HelpPicture(), "I&nfo", this), "BitBtnInfo", {440, 472 + kOptionRows, 161, 25});
   // Enter on a focused button clicks it, as on the platform the window was designed for.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 
@@ -158,8 +161,17 @@ void TForm1::CreateControls() {
   CheckBoxExif->setGeometry(192, 216, 153, 17);
   WidenToCaption(CheckBoxExif);
   CheckBoxExif->setChecked(true);
+  CheckBoxRotate = Named(new QCheckBox("turn photos upright", this), "CheckBoxRotate");
+  CheckBoxRotate->setGeometry(192, 234, 153, 17);
+  WidenToCaption(CheckBoxRotate);
+  CheckBoxRotate->setChecked(true);
+  CheckBoxRotate->setToolTip("Photos taken with the camera held sideways are turned as their EXIF orientation says");
+  CheckBoxStripGps = Named(new QCheckBox("remove GPS position", this), "CheckBoxStripGps");
+  CheckBoxStripGps->setGeometry(192, 252, 153, 17);
+  WidenToCaption(CheckBoxStripGps);
+  CheckBoxStripGps->setToolTip("The resized images keep their EXIF data, but not where they were taken");
   CheckBoxCreateNoImages = Named(new QCheckBox("create only webpages", this), "CheckBoxCreateNoImages");
-  CheckBoxCreateNoImages->setGeometry(192, 236, 153, 17);
+  CheckBoxCreateNoImages->setGeometry(192, 270, 153, 17);
   WidenToCaption(CheckBoxCreateNoImages);
 
   // The product name twice, grey and navy, which gives a shadow.
@@ -196,7 +208,8 @@ void TForm1::CreateControls() {
                             ButtonSaveSettings, ButtonSaveDefault, TrackBarQuality, MaskEditMaxWidth,
                             MaskEditMaxHeight, ComboBoxFilter, TrackBarThumbQuality, RadioButton120,
                             RadioButton140, RadioButton160, RadioButtonUser, MaskEditUserSize, BitBtnRun,
-                            BitBtnCancel, BitBtnInfo, CheckBoxExif, CheckBoxCreateNoImages};
+                            BitBtnCancel, BitBtnInfo, CheckBoxExif, CheckBoxRotate, CheckBoxStripGps,
+                            CheckBoxCreateNoImages};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }

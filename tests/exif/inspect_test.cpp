@@ -45,16 +45,19 @@ TEST(InspectTest, OneLinePerFile) {
   EXPECT_EQ(got.lines[0], "{\"file\":\"" + dir / "full.jpg" +
                               "\",\"processed\":true,\"exif\":true,\"jfif\":true,\"iptc\":true,\"comment\":true,"
                               "\"sections\":5,\"date\":\"2005-06-07T12:34:56\",\"width\":3072,\"height\":2304,"
-                              "\"comment_hex\":\"53756e73657400\"}");
+                              "\"comment_hex\":\"53756e73657400\",\"orientation\":1,\"gps\":false,\"icc_profile\":null}");
   EXPECT_EQ(got.lines[1], "{\"file\":\"" + dir / "plain.jpg" +
                               "\",\"processed\":false,\"exif\":false,\"jfif\":true,\"iptc\":false,\"comment\":false,"
-                              "\"sections\":5,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":null}");
+                              "\"sections\":5,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":null,"
+                              "\"orientation\":1,\"gps\":false,\"icc_profile\":null}");
   EXPECT_EQ(got.lines[2], "{\"file\":\"" + dir / "nodate.jpg" +
                               "\",\"processed\":true,\"exif\":true,\"jfif\":false,\"iptc\":false,\"comment\":true,"
-                              "\"sections\":3,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":\"\"}");
+                              "\"sections\":3,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":\"\","
+                              "\"orientation\":1,\"gps\":false,\"icc_profile\":null}");
   EXPECT_EQ(got.lines[3], "{\"file\":\"" + dir / "x.bmp" +
                               "\",\"processed\":false,\"exif\":false,\"jfif\":false,\"iptc\":false,\"comment\":false,"
-                              "\"sections\":0,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":null}");
+                              "\"sections\":0,\"date\":null,\"width\":null,\"height\":null,\"comment_hex\":null,"
+                              "\"orientation\":1,\"gps\":false,\"icc_profile\":null}");
 }
 
 TEST(InspectTest, FileNamesAreJsonEscaped) {

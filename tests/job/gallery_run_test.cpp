@@ -353,7 +353,7 @@ TEST_F(GalleryRun, TheRealConversionsWriteTheReferenceResamplingOfEveryPhotoWhat
             expected = EncodeJpeg(reduced, out.Quality);
             TimgData metadata(0);
             if (out.Carry && metadata.ProcessFile(dir / ("in/" + image.FileName))) {
-              expected = metadata.ComposeExifJpeg(expected, fit.Width, fit.Height, true);
+              expected = metadata.ComposeExifJpeg(expected, fit.Width, fit.Height, {});
             }
           }
           EXPECT_EQ(ReadFile(dir / ("out/" + out.Name)), std::string(expected.begin(), expected.end()))

@@ -90,7 +90,7 @@ def check_docs(cli, packaging):
 COMPLETIONS = [
     (["--so"], ["--sort"]),
     (["--thumb"], ["--thumb-quality", "--thumb-size"]),
-    (["-i", "in", "--no"], ["--no-exif"]),
+    (["-i", "in", "--no"], ["--no-exif", "--no-rotate"]),
     (["--sort", "name"], ["name-asc", "name-desc"]),
     (["--sort", "=", "date"], ["date-asc", "date-desc"]),
     (["--filter", "l"], ["Lanczos3Filter"]),

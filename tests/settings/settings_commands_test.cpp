@@ -88,6 +88,8 @@ TEST_F(StartUp, SavedDefaultsReturnAtTheNextStartExceptTheFolders) {
   expected.ThumbQuality = 85;  // the other controls still show the defaults of the first start
   expected.maxHeight = 600;
   expected.maxThumbSize = 140;
+  expected.Rotate = true;  // and the check boxes
+  expected.StripGps = false;
   expected.UseNamesImages = false;
   EXPECT_EQ(next.Options, expected);
   EXPECT_EQ(ui.TrackBarQualityPosition(), 55);

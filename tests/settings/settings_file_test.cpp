@@ -71,7 +71,7 @@ TEST_F(SettingsFile, SaveThenLoadReproducesEveryStoredField) {
   // every block after the first its key line.
   const std::size_t c4 =
       31 + saved.Code1.size() + 1 + 1 + saved.Code2.size() + 1 + 1 + saved.Code3.size() + 1 + 1 + saved.Code1Images.size() + 1;
-  EXPECT_EQ(lines.size(), c4 + 20);
+  EXPECT_EQ(lines.size(), c4 + 24);  // then sort order, folders, [Rotate] and [Strip GPS]
   EXPECT_EQ(lines[31], saved.Code1[0]);  // the first block starts at line 32
   EXPECT_EQ(JoinLines(lines), text);     // CR LF after every line, the last included
 
@@ -94,6 +94,8 @@ TEST_F(SettingsFile, SaveThenLoadReproducesEveryStoredField) {
   EXPECT_EQ(ui.MaskEditMaxWidthValue(), 1024);
   EXPECT_EQ(ui.MaskEditMaxHeightValue(), 768);
   EXPECT_EQ(ui.MaskEditUserSizeValue(), 120);
+  EXPECT_EQ(ui.CheckBoxRotateChecked(), saved.Rotate);
+  EXPECT_EQ(ui.CheckBoxStripGpsChecked(), saved.StripGps);
 }
 
 TEST_F(SettingsFile, EarlierLayoutTakesTheLegacyTemplateAndTheIndexPageSettings) {
@@ -150,7 +152,45 @@ TEST_F(SettingsFile, FileWithoutSortAndFolderLinesKeepsThemAndTheRunButton) {
     after.Options = before.Options;
     after.Quality = before.Quality, after.ThumbQuality = before.ThumbQuality;
     after.MaxWidth = before.MaxWidth, after.MaxHeight = before.MaxHeight, after.UserSize = before.UserSize;
+    after.Rotate = before.Rotate, after.StripGps = before.StripGps;  // the defaults, as the file has none
     EXPECT_EQ(after, before);
+  }
+}
+
+// The key lines after the folders: each setting has its default when its lines are missing, and
+// a key this program does not know, or a line that is no key, is passed over.
+TEST_F(SettingsFile, LaterKeyLinesTakeTheirDefaultsAndUnknownOnesArePassedOver) {
+  const std::vector<std::string> golden = GoldenLines();
+  const std::size_t rotate = kDestLine + 2, gps = kDestLine + 4;  // their value lines
+  std::vector<std::string> unknown = WithLine(golden, gps, "1");
+  unknown.insert(unknown.begin() + static_cast<std::ptrdiff_t>(kDestLine), {"[Colour Of The Sky]", "blue"});
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    bool Rotate, StripGps;
+  };
+  const TCase cases[] = {
+      {"the file of an earlier version", FirstLines(golden, kDestLine), true, false},
+      {"both set", WithLine(WithLine(golden, rotate, "0"), gps, "1"), false, true},
+      {"an unknown key before them", unknown, true, true},
+      {"a line that is no key after them", [&] {
+         std::vector<std::string> lines = WithLine(golden, rotate, "0");
+         lines.push_back("hello");
+         lines.push_back("[Strip GPS]");
+         lines.push_back("1");
+         return lines;
+       }(),
+       false, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestJob t;  // Rotate off and StripGps on before the load
+    WriteFile(path_, JoinLines(c.Lines));
+    ASSERT_EQ(LoadSettingsFile(t.job, path_), 0);
+    EXPECT_EQ(t.job.Options.Rotate, c.Rotate);
+    EXPECT_EQ(t.job.Options.StripGps, c.StripGps);
+    EXPECT_EQ(t.ui.CheckBoxRotateChecked(), c.Rotate);
+    EXPECT_EQ(t.ui.CheckBoxStripGpsChecked(), c.StripGps);
   }
 }
 
@@ -289,7 +329,9 @@ TEST_F(SettingsFile, KeyLinesAreNeverRead) {
         ++keys;
       }
     }
-    ASSERT_EQ(keys, 4 + 15 + 7 + 3);
+    // The two key lines after the folders are read by their keys; replaced, they are passed over
+    // and their settings keep the defaults the golden file holds.
+    ASSERT_EQ(keys, 4 + 15 + 7 + 3 + 2);
     TTestJob t;
     WriteFile(path_, JoinLines(lines));
     ASSERT_EQ(LoadSettingsFile(t.job, path_), 0);

@@ -20,7 +20,8 @@ void PrintTo(const TGalleryOptions& o, std::ostream* out) {
        << " ThumbQuality=" << o.ThumbQuality << " maxThumbSize=" << o.maxThumbSize << " Columns=" << o.Columns
        << " Rows=" << o.Rows << " UseImage=" << o.UseImage << " UseNames=" << o.UseNames << " ImageFile=\""
        << o.ImageFile << "\" UseColors=" << o.UseColors << " BGColor=" << o.BGColor << " TextColor=" << o.TextColor
-       << " LinkColor=" << o.LinkColor << " VisitedColor=" << o.VisitedColor;
+       << " LinkColor=" << o.LinkColor << " VisitedColor=" << o.VisitedColor << " Rotate=" << o.Rotate
+       << " StripGps=" << o.StripGps;
   block("Code1", o.Code1);
   block("Code2", o.Code2);
   block("Code3", o.Code3);
@@ -88,6 +89,8 @@ TGalleryOptions DistinctOptions() {
   o.LinkColorImages = 255;
   o.VisitedColorImages = 65280;
   o.Code1Images = {"@body@", "<img src=\"@image@\">"};
+  o.Rotate = false;
+  o.StripGps = true;
   return o;
 }
 
@@ -104,7 +107,9 @@ TJobSnapshot Snapshot(TGalleryJob& job, const TFakeWindowServices& ui) {
           ui.CheckBoxExifEnabled(),
           ui.EditSourceText(),
           ui.EditDestiText(),
-          ui.RunButtonEnabled()};
+          ui.RunButtonEnabled(),
+          ui.CheckBoxRotateChecked(),
+          ui.CheckBoxStripGpsChecked()};
 }
 
 TTestJob::TTestJob() {
@@ -116,6 +121,8 @@ TTestJob::TTestJob() {
   ui.SetMaskEditMaxWidthValue(1111);
   ui.SetMaskEditMaxHeightValue(2222);
   ui.SetMaskEditUserSizeValue(333);
+  ui.SetCheckBoxRotateChecked(false);
+  ui.SetCheckBoxStripGpsChecked(true);
   ui.SetSortModeIndex(2);
   ui.SetEditSourceText("typed source");
   ui.SetEditDestiText("typed dest");

@@ -49,6 +49,7 @@ struct TJobSnapshot {
   bool ExifEnabled;
   std::string EditSource, EditDesti;
   bool RunEnabled;
+  bool Rotate, StripGps;
   bool operator==(const TJobSnapshot&) const = default;
 };
 TJobSnapshot Snapshot(TGalleryJob& job, const TFakeWindowServices& ui);

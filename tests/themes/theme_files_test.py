@@ -36,8 +36,10 @@ def check_files(cli, folder, photos, fail):
         fail.check(lines[-1] == "" and "\n" not in text.replace("\r\n", ""),
                    f"{name}: every line ends with CR LF")
         lines = lines[:-1]
-        fail.check(lines[-4:] == ["[Source Path]", NOT_CHOSEN, "[Destination Path]", NOT_CHOSEN],
-                   f"{name}: the folder lines name no folder: {lines[-4:]}")
+        at = lines.index("[Source Path]") if "[Source Path]" in lines else len(lines)
+        folders = lines[at:at + 4]
+        fail.check(folders == ["[Source Path]", NOT_CHOSEN, "[Destination Path]", NOT_CHOSEN],
+                   f"{name}: the folder lines name no folder: {folders}")
         fail.check(lines.count("@*end/@") == 4, f"{name}: four code blocks")
 
     # Every new theme makes HTML5 pages, with rel prev/next only where there is a page to go to;

@@ -278,7 +278,7 @@ class MainWindowTest : public QObject {
                                   "MaskEditMaxWidth", "MaskEditMaxHeight", "ComboBoxFilter", "TrackBarThumbQuality",
                                   "RadioButton120", "RadioButton140", "RadioButton160", "RadioButtonUser",
                                   "MaskEditUserSize", "BitBtnRun", "BitBtnCancel", "BitBtnInfo", "CheckBoxExif",
-                                  "CheckBoxCreateNoImages"};
+                                  "CheckBoxRotate", "CheckBoxStripGps", "CheckBoxCreateNoImages"};
     QStringList chain;
     QWidget* w = Get<QWidget>("ButtonImportDirectory");
     for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
