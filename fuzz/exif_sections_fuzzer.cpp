@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if ((reader.ImageInfo != nullptr) != reader.HasEXIF()) std::abort();
   if (comment.size() > 65533) std::abort();
+  if (reader.ImageInfo) {
+    const int orientation = reader.ImageInfo->Orientation;
+    if (orientation < 1 || orientation > 8) std::abort();
+    (void)reader.ImageInfo->HasGps();
+  }
   if (stream.Position() > size) std::abort();
   return 0;
 }

@@ -22,14 +22,20 @@ struct TProfileCloser {
 };
 using TProfile = std::unique_ptr<void, TProfileCloser>;
 
+// A profile's header (ICC.1:2010, 7.2) is 128 bytes and begins with the profile's size, 4 bytes
+// big-endian. A profile that claims more bytes than there are, or fewer than a header, is not
+// opened; bytes beyond the size it claims (padding of the last chunk) are left out.
 TProfile OpenProfile(std::span<const std::uint8_t> bytes) {
   static const bool quiet = [] {
     cmsSetLogErrorHandler(QuietErrors);
     return true;
   }();
   (void)quiet;
-  if (bytes.empty() || bytes.size() > (std::size_t{64} << 20)) return TProfile();
-  return TProfile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+  constexpr std::size_t kHeader = 128;
+  if (bytes.size() < kHeader || bytes.size() > (std::size_t{64} << 20)) return TProfile();
+  const std::size_t claimed = std::size_t{bytes[0]} << 24 | std::size_t{bytes[1]} << 16 | std::size_t{bytes[2]} << 8 | bytes[3];
+  if (claimed < kHeader || claimed > bytes.size()) return TProfile();
+  return TProfile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(claimed)));
 }
 
 cmsUInt32Number InputFormat(TPixelLayout layout) {

@@ -314,3 +314,43 @@ TEST(EndIndTest, ReadsAndWritesInBothOrdersWithinBounds) {
 
 }  // namespace
 }  // namespace ql::test
+
+namespace ql::test {
+namespace {
+
+// IFD0's orientation counts only as one SHORT of 1 to 8 in IFD0 itself; anything else is 1.
+TEST_F(ExifDirectoryTest, OrientationIsOneShortOfOneToEightInIfd0) {
+  struct TCase {
+    const char* Name;
+    std::uint16_t Format;
+    std::uint32_t Count;
+    std::uint16_t Value;
+    bool InExifDirectory;
+    int Expected;
+  };
+  const TCase cases[] = {
+      {"6", fmtShort, 1, 6, false, 6},
+      {"8", fmtShort, 1, 8, false, 8},
+      {"0", fmtShort, 1, 0, false, 1},
+      {"9", fmtShort, 1, 9, false, 1},
+      {"a LONG", fmtLong, 1, 6, false, 1},
+      {"two values", fmtShort, 2, 6, false, 1},
+      {"in the Exif directory", fmtShort, 1, 6, true, 1},
+  };
+  for (const bool bigEndian : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Name) + (bigEndian ? " MM" : " II"));
+      TTiffBuilder tiff(bigEndian);
+      const int exif = tiff.AddDirectory();
+      tiff.Pointer(0, tagExifOffset, exif);
+      const TBytes value = c.Format == fmtLong ? tiff.U32(c.Value) : Concat({tiff.U16(c.Value), tiff.U16(c.Value)});
+      tiff.Entry(c.InExifDirectory ? exif : 0, tagOrientation, c.Format, c.Count,
+                 c.Format == fmtLong ? value : TBytes(value.begin(), value.begin() + 2 * c.Count));
+      ASSERT_TRUE(Process(TJpegBuilder().Exif(tiff).Scan()));
+      EXPECT_EQ(reader.ImageInfo->Orientation, c.Expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ql::test

@@ -2,6 +2,7 @@
 // encoder's output is joined, failures, and real files through libjpeg and exiftool.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "exif/libjpeg_codec.h"
 #include "exif/reader_fixture.h"
@@ -285,6 +286,126 @@ TEST_F(ExifWriterTest, RealFilesCarriedIntoARealEncoding) {
     }
   }
   if (!HaveExiftool()) GTEST_SKIP() << "exiftool is not installed; its check was left out";
+}
+
+}  // namespace
+}  // namespace ql::test
+
+namespace ql::test {
+namespace {
+
+// IFD0 with a make, an Exif directory with the recording date, and a GPS directory with values
+// in its entries and out of line.
+TTiffBuilder GpsTiff(bool bigEndian, int& gps) {
+  TTiffBuilder tiff(bigEndian);
+  const int exif = tiff.AddDirectory();
+  gps = tiff.AddDirectory();
+  tiff.Ascii(0, tagMake, "Camera maker").Pointer(0, tagExifOffset, exif).Pointer(0, tagGPSInfo, gps);
+  tiff.Ascii(exif, tagDateTimeOriginal, "2011:01:13 14:33:39");
+  tiff.Entry(gps, tagGPSVersionID, fmtByte, 4, {2, 2, 0, 0});
+  tiff.Ascii(gps, tagGPSLatitudeRef, "N");
+  tiff.Entry(gps, tagGPSLatitude, fmtRational, 3,
+             Concat({tiff.U32(41), tiff.U32(1), tiff.U32(5118), tiff.U32(100), tiff.U32(0), tiff.U32(1)}));
+  tiff.Rational(gps, tagGPSAltitude, 1503, 10);
+  tiff.Ascii(gps, tagGPSDateStamp, "2011:01:13");
+  return tiff;
+}
+
+// Removing the GPS position zeroes the GPS directory and every value it points to, and nothing
+// else: the block keeps its length, the make and the date stay and read as before.
+TEST_F(ExifWriterTest, RemovingTheGpsPositionEmptiesItsDirectoryAndNothingElse) {
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "MM" : "II");
+    int gps = 0;
+    const TTiffBuilder tiff = GpsTiff(bigEndian, gps);
+    ASSERT_TRUE(Process(TJpegBuilder().Exif(tiff).Scan()));
+    ASSERT_TRUE(reader.ImageInfo->HasGps());
+    const TBytes before = reader.ExifSection->Bytes;
+    const TBytes written = reader.ComposeExifJpeg(kEncoderJfif, 16, 16, TimgData::TChanges{true, false, true});
+    const TBytes after = WrittenApp1(written);
+    ASSERT_EQ(after.size(), before.size());
+
+    // The bytes that held GPS data: the directory (count, entries, link) and out-of-line values.
+    std::vector<bool> gpsByte(before.size(), false);
+    auto mark = [&](std::int32_t from, std::size_t count) {
+      for (std::size_t i = 0; i < count; ++i) gpsByte.at(static_cast<std::size_t>(from) + i) = true;
+    };
+    mark(tiff.DirectoryPos(gps), 2 + 12 * 5 + 4);
+    mark(tiff.ValuePos(gps, 2), 24);  // latitude: 3 RATIONALs
+    mark(tiff.ValuePos(gps, 3), 8);   // altitude
+    mark(tiff.ValuePos(gps, 4), 11);  // date stamp
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (gpsByte[i]) {
+        EXPECT_EQ(after[i], 0) << "GPS byte " << i << " kept";
+      } else {
+        EXPECT_EQ(after[i], before[i]) << "byte " << i << " changed";
+      }
+    }
+
+    TimgData again(0);
+    const std::string path = dir / "stripped.jpg";
+    WriteFile(path, std::string(written.begin(), written.end()));
+    ASSERT_TRUE(again.ProcessFile(path));
+    EXPECT_FALSE(again.ImageInfo->HasGps());
+    EXPECT_EQ(again.ImageInfo->GetImgDateTime(), At(2011, 1, 13, 14, 33, 39));
+  }
+}
+
+// GPS pointers and values that lead outside the block, or a directory that claims more entries
+// than the block holds: nothing outside the block is touched, nothing crashes.
+TEST_F(ExifWriterTest, BrokenGpsDirectoriesAreEmptiedOnlyInsideTheBlock) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TTiffBuilder&, int gps)> Break;
+  };
+  const TCase cases[] = {
+      {"pointer beyond the block", [](TTiffBuilder& t, int) { t.RawEntry(0, tagGPSInfo, fmtLong, 1, 0x7FFFFFF0); }},
+      {"pointer before the block", [](TTiffBuilder& t, int) { t.RawEntry(0, tagGPSInfo, fmtLong, 1, 0xFFFFFFF0); }},
+      {"a count of many entries", [](TTiffBuilder& t, int gps) {
+         t.Pointer(0, tagGPSInfo, gps);
+         t.CountField(gps, 5000);
+       }},
+      {"a value beyond the block", [](TTiffBuilder& t, int gps) {
+         t.Pointer(0, tagGPSInfo, gps);
+         t.RawEntry(gps, tagGPSLatitude, fmtRational, 3, 0x7FFFFF00);
+       }},
+      {"a value reaching past the end", [](TTiffBuilder& t, int gps) {
+         t.Pointer(0, tagGPSInfo, gps);
+         t.RawEntry(gps, tagGPSLatitude, fmtRational, 0x10000000, 8);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTiffBuilder tiff(false);
+    const int gps = tiff.AddDirectory();
+    tiff.Ascii(gps, tagGPSLatitudeRef, "N");
+    c.Break(tiff, gps);
+    if (!Process(TJpegBuilder().Exif(tiff).Comment("after").Scan())) continue;
+    const TBytes before = reader.ExifSection->Bytes;
+    const TBytes written = reader.ComposeExifJpeg(kEncoderJfif, 16, 16, TimgData::TChanges{true, false, true});
+    EXPECT_EQ(WrittenApp1(written).size(), before.size());
+    EXPECT_EQ(reader.GetCommentStr(), "after");
+  }
+}
+
+// A real phone photograph with a GPS position: after the removal exiftool finds no GPS tag, and
+// the date and the camera model are still there.
+TEST_F(ExifWriterTest, ARealPhoneFileLosesItsPositionAndKeepsTheRest) {
+  const std::string source = DataFile("exif/jpeg-real/Apple iPhone 4.jpg");
+  ASSERT_TRUE(reader.ProcessFile(source));
+  ASSERT_TRUE(reader.ImageInfo->HasGps());
+  const std::string copy = dir / "copy.jpg";
+  const TBytes written =
+      reader.ComposeExifJpeg(EncodeGradientJpeg(320, 240), 320, 240, TimgData::TChanges{true, false, true});
+  WriteFile(copy, std::string(written.begin(), written.end()));
+  TimgData again(0);
+  ASSERT_TRUE(again.ProcessFile(copy));
+  EXPECT_FALSE(again.ImageInfo->HasGps());
+  EXPECT_EQ(again.ImageInfo->GetImgDateTime(), At(2011, 1, 13, 14, 33, 39));
+  if (!HaveExiftool()) GTEST_SKIP() << "exiftool is not installed; its check was left out";
+  EXPECT_EQ(Exiftool("-gps:all", source).empty(), false);
+  EXPECT_EQ(Exiftool("-gps:all", copy), "");
+  EXPECT_EQ(Exiftool("-Model -DateTimeOriginal", copy), Exiftool("-Model -DateTimeOriginal", source));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "exif/jpeg_builder.h"
+#include "support/jpeg_builder.h"
 
 namespace ql::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "exif/img_data.h"
-#include "exif/jpeg_builder.h"
+#include "support/jpeg_builder.h"
 #include "support/temp_dir.h"
 
 namespace ql::test {

@@ -1,4 +1,4 @@
-#include "exif/jpeg_builder.h"
+#include "support/jpeg_builder.h"
 
 #include <stdexcept>
 
@@ -210,6 +210,13 @@ TJpegBuilder& TJpegBuilder::Scan() {
   Segment(0xDA, {1, 1, 0, 0, 63, 0});
   // Entropy-coded data that would read as a COM section if the walk ever looked at it.
   return Raw({0x12, 0xFF, 0x00, 0x34, 0xFF, 0xFE, 0x00, 0x04, 'x', 'y', 0xFF, 0xD9});
+}
+
+TBytes InsertAfterSoi(const TBytes& jpeg, const TBytes& sections) {
+  TBytes out(jpeg.begin(), jpeg.begin() + 2);
+  out.insert(out.end(), sections.begin(), sections.end());
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
 }
 
 }  // namespace ql::test

@@ -21,6 +21,9 @@ TBytes Seg(std::uint8_t marker, const TBytes& payload);
 enum : std::uint16_t {
   tagImageWidth = 0x0100,
   tagImageLength = 0x0101,
+  tagMake = 0x010F,
+  tagModel = 0x0110,
+  tagOrientation = 0x0112,
   tagDateTime = 0x0132,
   tagSubIFDs = 0x014A,
   tagExifOffset = 0x8769,
@@ -31,6 +34,12 @@ enum : std::uint16_t {
   tagExifImageWidth = 0xA002,
   tagExifImageLength = 0xA003,
   tagInteropOffset = 0xA005,
+  tagGPSVersionID = 0x0000,
+  tagGPSLatitudeRef = 0x0001,
+  tagGPSLatitude = 0x0002,
+  tagGPSAltitude = 0x0006,
+  tagGPSTimeStamp = 0x0007,
+  tagGPSDateStamp = 0x001D,
 };
 enum : std::uint16_t {
   fmtByte = 1, fmtAscii = 2, fmtShort = 3, fmtLong = 4, fmtRational = 5, fmtSByte = 6, fmtUndefined = 7,
@@ -103,6 +112,9 @@ class TTiffBuilder {
   std::vector<TDirectory> dirs_;
   long ifd0Offset_ = -1;
 };
+
+// `jpeg` with `sections` (each 0xFF, marker, length, payload) put right after its start-of-image.
+TBytes InsertAfterSoi(const TBytes& jpeg, const TBytes& sections);
 
 // A JPEG head built section by section, starting with the start-of-image.
 class TJpegBuilder {
