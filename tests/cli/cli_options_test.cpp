@@ -10,7 +10,7 @@ TEST(CliOptions, ReadsEveryOption) {
                                            "--sort", "name-desc", "--no-exif", "--pages-only", "--quality", "100",
                                            "--thumb-quality=1", "--max-width", "0", "--max-height", "9999",
                                            "--thumb-size", "999", "-y", "--open", "--save-settings", "x.qvl",
-                                           "-j", "3"});
+                                           "-j", "3", "--no-rotate", "--strip-gps"});
   ASSERT_EQ(r.Error, "");
   const TCliOptions& o = r.Options;
   EXPECT_EQ(o.Input, "in");
@@ -26,6 +26,8 @@ TEST(CliOptions, ReadsEveryOption) {
   EXPECT_EQ(o.ThumbSize, 999);
   EXPECT_EQ(o.SaveSettings, "x.qvl");
   EXPECT_EQ(o.Jobs, 3);
+  EXPECT_TRUE(o.NoRotate && o.StripGps);
+  EXPECT_FALSE(ParseCommandLine({}).Options.NoRotate || ParseCommandLine({}).Options.StripGps);
   EXPECT_EQ(ParseCommandLine({"--jobs=256"}).Options.Jobs, 256);
   EXPECT_EQ(ParseCommandLine({"--filter", "6"}).Options.Filter, 6);
   EXPECT_EQ(ParseCommandLine({"--filter", "LANCZOS3FILTER"}).Options.Filter, 5);
@@ -49,6 +51,7 @@ TEST(CliOptions, RefusesWhatIsOutOfRangeOrUnknown) {
 TEST(CliOptions, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"-i, --input", "-o, --output", "-s, --settings", "--filter", "--sort", "--no-exif",
+                             "--no-rotate", "--strip-gps",
                              "--pages-only", "--quality", "--thumb-quality", "--max-width", "--max-height",
                              "--thumb-size", "-j, --jobs", "-y, --yes", "--open", "--save-settings", "--inspect",
                              "-h, --help", "--version"}) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "exif/img_data.h"
 #include "imaging/bitmap.h"
 #include "imaging/jpeg_codec.h"
 #include "model/source_image.h"
@@ -49,6 +50,22 @@ TEST(CliRun, ExitStatusTellsUsageErrorsFailuresAndSuccess) {
   EXPECT_EQ(noImages.Status, 1);
   EXPECT_NE(noImages.Err.find("no JPEG or BMP files in in"), std::string::npos) << noImages.Err;
   EXPECT_EQ(RunCli(dir, "-i missing -o out").Status, 1);
+}
+
+// --strip-gps reaches the run (with --no-rotate beside it): the copy of a phone's photo carries
+// its EXIF block without the GPS directory.
+TEST(CliRun, StripGpsAndNoRotateReachTheCopies) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  WriteFile(dir / "in/phone.jpg", ReadFile(test::DataFile("exif/jpeg-real/Apple iPhone 4.jpg")));
+  for (const bool strip : {false, true}) {
+    const std::string out = strip ? "stripped" : "kept";
+    const CliResult run = RunCli(dir, "-y -i in -o " + out + (strip ? " --strip-gps --no-rotate" : ""));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    TimgData copy(0);
+    ASSERT_TRUE(copy.ProcessFile(dir / (out + "/phone.jpg")));
+    EXPECT_EQ(copy.ImageInfo->HasGps(), !strip);
+  }
 }
 
 TEST(CliRun, AWarningWithoutTerminalOrYesIsCancel) {

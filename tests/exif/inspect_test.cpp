@@ -60,6 +60,16 @@ TEST(InspectTest, OneLinePerFile) {
                               "\"orientation\":1,\"gps\":false,\"icc_profile\":null}");
 }
 
+// A phone's photograph: its orientation, its GPS position and the description of its profile.
+TEST(InspectTest, OrientationGpsAndProfileOfARealPhoneFile) {
+  const std::string file = DataFile("exif/jpeg-real/Apple iPhone 4.jpg");
+  const TInspected got = Inspect({file});
+  ASSERT_EQ(got.lines.size(), 1u);
+  EXPECT_NE(got.lines[0].find(",\"orientation\":1,\"gps\":true,\"icc_profile\":\"sRGB IEC61966-2.1\"}"),
+            std::string::npos)
+      << got.lines[0];
+}
+
 TEST(InspectTest, FileNamesAreJsonEscaped) {
   TTempDir dir;
   const std::string name = std::string("q\"b\\s\tt\x01 \xC3\xBC \xFF\xC3.jpg");

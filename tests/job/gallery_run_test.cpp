@@ -32,7 +32,7 @@ using test::WriteFile;
 struct Conversion {
   std::string Source, Dest;  // file names
   int Quality, MaxWidth, MaxHeight, Filter;
-  bool Carry;
+  bool Carry, Upright, StripGps;
 };
 
 struct GalleryRun : ::testing::Test {
@@ -53,7 +53,7 @@ struct GalleryRun : ::testing::Test {
         {
           const std::lock_guard<std::mutex> lock(mutex);
           asked[source].push_back({source, std::string(ExtractFileName(out.DestPath)), out.Quality, out.MaxWidth,
-                                   out.MaxHeight, out.FilterIndex, out.CarryMetadata});
+                                   out.MaxHeight, out.FilterIndex, out.CarryMetadata, out.Upright, out.StripGps});
         }
         if (source == failSource && static_cast<int>(k) == failOutput) {
           result.Error = std::make_exception_ptr(TFileError(request.SourcePath, "JPEG error #42"));
@@ -149,6 +149,7 @@ TEST_F(GalleryRun, ThreeImagesShowTheirProgressAndEndWithTheFirstPageOpened) {
   EXPECT_EQ(thumb.MaxHeight, 120);
   EXPECT_EQ(thumb.Filter, 5);  // thumbnails always use Lanczos3
   EXPECT_FALSE(thumb.Carry);  // and never carry metadata
+  for (const Conversion& c : conversions) EXPECT_TRUE(c.Upright && !c.StripGps) << c.Dest;  // the defaults
   EXPECT_EQ(test::ListNames(dir / "out"), OutputsOf(3));
   EXPECT_EQ(pageWrites, 1);
   EXPECT_EQ(pagesN, 3);
@@ -158,6 +159,17 @@ TEST_F(GalleryRun, ThreeImagesShowTheirProgressAndEndWithTheFirstPageOpened) {
   EXPECT_FALSE(ui.Busy);
   EXPECT_EQ(ui.BusyChanges, 2);
   EXPECT_TRUE(ui.Messages.empty());
+}
+
+// "turn photos upright" and "remove GPS position" reach both outputs of every photo.
+TEST_F(GalleryRun, TheUprightAndGpsCheckBoxesReachEveryOutput) {
+  AddImages(2);
+  ui.SetCheckBoxRotateChecked(false);
+  ui.SetCheckBoxStripGpsChecked(true);
+  ASSERT_EQ(job.RunGallery().Status, TRunStatus::Completed);
+  const std::vector<Conversion> conversions = Conversions();
+  ASSERT_EQ(conversions.size(), 4u);
+  for (const Conversion& c : conversions) EXPECT_TRUE(!c.Upright && c.StripGps) << c.Dest;
 }
 
 TEST_F(GalleryRun, ACancelHandledDuringTheFirstImageEndsTheLoopAfterTheSecond) {
