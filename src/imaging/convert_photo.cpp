@@ -177,8 +177,8 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
     resampling = true;
     NamingFile(path, [&] {
       const TFilterFunction kernel = FilterByIndex(p.Request->FilterIndex);
-      p.Across = workspace.Weights.Get(p.StoredWidth(), source.Width(), kernel, kSupport);
-      p.Down = workspace.Weights.Get(p.StoredHeight(), source.Height(), kernel, kSupport);
+      p.Across = workspace.Weights->Get(p.StoredWidth(), source.Width(), kernel, kSupport);
+      p.Down = workspace.Weights->Get(p.StoredHeight(), source.Height(), kernel, kSupport);
       p.Pixels.SetSizeForOverwrite(p.StoredWidth(), p.StoredHeight());  // every byte is written
     });
   }

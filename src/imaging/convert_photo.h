@@ -9,6 +9,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,11 @@ struct TPhotoRequest {
   std::vector<TOutputRequest> Outputs;  // in the order their files are written
 };
 
-// What a worker keeps from photo to photo: the weight tables of its last passes, the colour
-// transforms of its last profiles, and the code that computes the sums. Not for use by two
-// threads at once.
+// What a worker keeps from photo to photo: the weight tables of the last passes (shared with the
+// other workers of its run), the colour transforms of its last profiles, and the code that
+// computes the sums. A workspace is not for use by two threads at once.
 struct TConversionWorkspace {
-  TWeightCache Weights;
+  std::shared_ptr<TWeightCache> Weights = std::make_shared<TWeightCache>();
   TColourCache Colours;
   TResampleCode Code = TResampleCode::Auto;
 };

@@ -79,6 +79,7 @@ TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, fl
 }
 
 std::shared_ptr<const TWeightTable> TWeightCache::Get(int target, int length, TFilterFunction kernel, float support) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   for (const TEntry& e : kept_) {
     if (e.Target == target && e.Length == length && e.Kernel == kernel &&
         std::bit_cast<std::uint32_t>(e.Support) == std::bit_cast<std::uint32_t>(support)) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -59,15 +60,16 @@ TWeightTable BuildWeightLists(int target, int length, TFilterFunction kernel, fl
 // (i / n) × 100 rounded to the nearest integer, ties to even.
 int ProgressPercent(int i, int n);
 
-// The weight tables of the last few passes, for a caller that resamples picture after picture:
-// a gallery's photos mostly have one size, and computing the kernels at extended precision costs
-// about a tenth of a conversion. Not for use by several threads at once: each worker of a run
-// owns one.
+// The weight tables of the last few passes, for callers that resample picture after picture: a
+// gallery's photos mostly have one size, and computing the kernels at extended precision costs
+// about a tenth of a conversion. A run's workers share one; a table is computed once, by the
+// first worker that needs it, while the others wait for it.
 class TWeightCache {
  public:
   std::shared_ptr<const TWeightTable> Get(int target, int length, TFilterFunction kernel, float support);
 
  private:
+  std::mutex mutex_;
   struct TEntry {
     int Target, Length;
     TFilterFunction Kernel;

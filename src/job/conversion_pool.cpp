@@ -26,6 +26,7 @@ void TConversionPool::Stop() {
 
 void TConversionPool::Work() {
   TConversionWorkspace workspace;
+  workspace.Weights = weights_;
   const int count = static_cast<int>(requests_.size());
   for (;;) {
     int index;

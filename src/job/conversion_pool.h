@@ -50,6 +50,7 @@ class TConversionPool {
   int nextToStart_ = 0;
   int nextToTake_ = 0;
   std::atomic<bool> stop_{false};
+  const std::shared_ptr<TWeightCache> weights_ = std::make_shared<TWeightCache>();  // shared by the workers
   std::vector<std::jthread> workers_;
 };
 
