@@ -103,37 +103,23 @@ TBytes Tagged(const test::TTestJpeg& desc, const std::vector<std::uint8_t>& prof
   return test::InsertAfterSoi(test::EncodeTestJpeg(desc), sections);
 }
 
-test::TTestJpeg RgbJpeg(const TBitmap& b) {
-  test::TTestJpeg desc;
-  desc.Width = b.Width();
-  desc.Height = b.Height();
-  desc.InColorSpace = JCS_RGB;
-  desc.ColorSpace = JCS_RGB;
-  desc.Samples = PixelBytes(b);
-  return desc;
-}
-
-// The resized copy (32 × 24) of the JPEG `bytes`, as its pixels.
-TBitmap CopyOf(const TBytes& bytes) {
+// The file of the resized copy (32 × 24 box) of the JPEG `bytes`.
+std::vector<std::uint8_t> CopyBytesOf(const TBytes& bytes, int quality = 90) {
   test::TTempDir dir;
   test::WriteFile(dir / "p.jpg", std::string(bytes.begin(), bytes.end()));
   TConversionWorkspace workspace;
-  TPhotoResult result = ConvertPhoto({dir / "p.jpg", {{dir / "c.jpg", 32, 24, kLanczos3FilterIndex, 100, false}}}, workspace);
-  if (result.Error) std::rethrow_exception(result.Error);
-  result.Files.at(0).Commit();
-  TBitmap b;
-  DecodeJpeg(test::ReadBytes(dir / "c.jpg"), b, 100, 0);
-  return b;
-}
-
-std::vector<std::uint8_t> CopyBytesOf(const TBytes& bytes) {
-  test::TTempDir dir;
-  test::WriteFile(dir / "p.jpg", std::string(bytes.begin(), bytes.end()));
-  TConversionWorkspace workspace;
-  TPhotoResult result = ConvertPhoto({dir / "p.jpg", {{dir / "c.jpg", 32, 24, kLanczos3FilterIndex, 90, false}}}, workspace);
+  TPhotoResult result =
+      ConvertPhoto({dir / "p.jpg", {{dir / "c.jpg", 32, 24, kLanczos3FilterIndex, quality, false}}}, workspace);
   if (result.Error) std::rethrow_exception(result.Error);
   result.Files.at(0).Commit();
   return test::ReadBytes(dir / "c.jpg");
+}
+
+// Its pixels, encoded at the highest quality.
+TBitmap CopyOf(const TBytes& bytes) {
+  TBitmap b;
+  DecodeJpeg(CopyBytesOf(bytes, 100), b, 100, 0);
+  return b;
 }
 
 double MeanDifference(const TBitmap& a, const TBitmap& b) {
@@ -147,7 +133,7 @@ double MeanDifference(const TBitmap& a, const TBitmap& b) {
 // its profile, comes out as the sRGB picture does; read as sRGB, it would not.
 TEST(ColourProfile, RgbPicturesInOtherSpacesComeOutAsTheSamePictureInSrgb) {
   const TBitmap picture = Picture();
-  const TBitmap expected = CopyOf(test::EncodeTestJpeg(RgbJpeg(picture)));
+  const TBitmap expected = CopyOf(test::EncodeTestJpeg(test::RgbTestJpeg(picture)));
   // The wider the space, the coarser its 8-bit steps: about a step of error for Adobe RGB, two
   // for ProPhoto RGB, whose gamut is far wider; read as sRGB, each is off by much more.
   const struct {
@@ -158,12 +144,12 @@ TEST(ColourProfile, RgbPicturesInOtherSpacesComeOutAsTheSamePictureInSrgb) {
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> profile = ReadProfile(name);
     const TBitmap inSpace = ToProfile(picture, profile);
-    EXPECT_GT(MeanDifference(CopyOf(test::EncodeTestJpeg(RgbJpeg(inSpace))), expected), 2 * error);
-    EXPECT_LT(MeanDifference(CopyOf(Tagged(RgbJpeg(inSpace), profile)), expected), error);
+    EXPECT_GT(MeanDifference(CopyOf(test::EncodeTestJpeg(test::RgbTestJpeg(inSpace))), expected), 2 * error);
+    EXPECT_LT(MeanDifference(CopyOf(Tagged(test::RgbTestJpeg(inSpace), profile)), expected), error);
     // A profile in several chunks is the same profile.
-    EXPECT_EQ(CopyOf(Tagged(RgbJpeg(inSpace), profile, 4000)).Width(), 32);
-    EXPECT_EQ(PixelBytes(CopyOf(Tagged(RgbJpeg(inSpace), profile, 4000))),
-              PixelBytes(CopyOf(Tagged(RgbJpeg(inSpace), profile))));
+    EXPECT_EQ(CopyOf(Tagged(test::RgbTestJpeg(inSpace), profile, 4000)).Width(), 32);
+    EXPECT_EQ(PixelBytes(CopyOf(Tagged(test::RgbTestJpeg(inSpace), profile, 4000))),
+              PixelBytes(CopyOf(Tagged(test::RgbTestJpeg(inSpace), profile))));
   }
 }
 
@@ -215,7 +201,7 @@ std::vector<std::uint8_t> PlainCmykProfile() {
 // sRGB picture does. A CMYK picture of 100 % K and its colours at 0 goes to black either way.
 TEST(ColourProfile, CmykPicturesWithAProfileComeOutAsTheSamePictureInSrgb) {
   const TBitmap picture = Picture();
-  const TBitmap expected = CopyOf(test::EncodeTestJpeg(RgbJpeg(picture)));
+  const TBitmap expected = CopyOf(test::EncodeTestJpeg(test::RgbTestJpeg(picture)));
   const std::vector<std::uint8_t> profile = PlainCmykProfile();
   ASSERT_FALSE(profile.empty());
   for (const bool adobe : {true, false}) {
@@ -243,7 +229,7 @@ TEST(ColourProfile, CmykPicturesWithAProfileComeOutAsTheSamePictureInSrgb) {
 // No profile, an sRGB profile, and profiles that cannot be used (a length that lies, bytes that
 // do not parse, a grey profile on colour pixels): the bytes of the untagged photo.
 TEST(ColourProfile, UntaggedSrgbAndUnusableProfilesKeepTheBytes) {
-  const test::TTestJpeg desc = RgbJpeg(Picture());
+  const test::TTestJpeg desc = test::RgbTestJpeg(Picture());
   const std::vector<std::uint8_t> untagged = CopyBytesOf(test::EncodeTestJpeg(desc));
   std::vector<std::uint8_t> lying = ReadProfile("AdobeRGB1998.icc");
   lying[0] = 0x7F;  // the header's size field claims far more than there is

@@ -3,8 +3,6 @@
 // orientation becomes 1; a photo that fits is copied with its tag, for the browser to turn.
 #include <gtest/gtest.h>
 
-#include <cstdio>  // jpeglib.h needs FILE declared first
-#include <jpeglib.h>
 
 #include "exif/img_data.h"
 #include "imaging/convert_photo.h"
@@ -80,12 +78,7 @@ TBitmap Picture(int w, int h) {
 // A nearly lossless JPEG of `b` (RGB components, quality 100) with an EXIF block that states
 // `orientation` and the picture's size.
 TBytes OrientedJpeg(const TBitmap& b, int orientation) {
-  test::TTestJpeg desc;
-  desc.Width = b.Width();
-  desc.Height = b.Height();
-  desc.InColorSpace = JCS_RGB;
-  desc.ColorSpace = JCS_RGB;
-  desc.Samples = PixelBytes(b);
+  const test::TTestJpeg desc = test::RgbTestJpeg(b);
   test::TTiffBuilder tiff(orientation % 2 == 0);  // both byte orders
   const int exif = tiff.AddDirectory();
   tiff.Short(0, test::tagOrientation, static_cast<std::uint16_t>(orientation)).Pointer(0, test::tagExifOffset, exif);

@@ -155,4 +155,14 @@ std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& desc) {
   return bytes;
 }
 
+TTestJpeg RgbTestJpeg(const TBitmap& b) {
+  TTestJpeg desc;
+  desc.Width = b.Width();
+  desc.Height = b.Height();
+  desc.InColorSpace = JCS_RGB;
+  desc.ColorSpace = JCS_RGB;
+  desc.Samples = PixelBytes(b);
+  return desc;
+}
+
 }  // namespace ql::test

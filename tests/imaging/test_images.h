@@ -47,5 +47,7 @@ struct TTestJpeg {
   std::vector<std::uint8_t> Samples;  // Width × Height × Components
 };
 std::vector<std::uint8_t> EncodeTestJpeg(const TTestJpeg& desc);
+// The description of a nearly lossless JPEG of `b`: RGB components, not subsampled, quality 100.
+TTestJpeg RgbTestJpeg(const TBitmap& b);
 
 }  // namespace ql::test
