@@ -57,6 +57,7 @@ struct TPlannedOutput {
 
 // The source's pixels: a JPEG decoder delivering rows from the top, or a BMP loaded whole.
 struct TSourcePixels {
+  std::shared_ptr<const TColourTransform> CmykColours;  // what Jpeg converts its CMYK rows with
   std::unique_ptr<TJpegDecoder> Jpeg;
   TBitmap Bmp;
   int Width() const { return Jpeg ? Jpeg->Width() : Bmp.Width(); }
@@ -150,6 +151,7 @@ std::shared_ptr<const TColourTransform> SourceColours(TSourcePixels& source, TCo
                                             : TPixelLayout::Rgb;
   std::shared_ptr<const TColourTransform> transform = workspace.Colours.ToSrgb(*profile, layout);
   if (transform && jpeg.Cmyk()) {
+    source.CmykColours = transform;
     jpeg.SetCmykTransform(transform.get());
     return nullptr;  // the rows arrive in sRGB
   }
