@@ -35,6 +35,10 @@ class TMemoryControls : public IWindowServices {
   bool CheckBoxExifEnabled() const { return exifEnabled_; }
   bool CheckBoxCreateNoImagesChecked() const override { return createNoImages_; }
   void SetCheckBoxCreateNoImagesChecked(bool checked) { createNoImages_ = checked; }
+  bool CheckBoxUpdateChecked() const override { return update_; }
+  void SetCheckBoxUpdateChecked(bool checked) { update_ = checked; }
+  bool CheckBoxKeepGoingChecked() const override { return keepGoing_; }
+  void SetCheckBoxKeepGoingChecked(bool checked) { keepGoing_ = checked; }
 
   std::string EditSourceText() const override { return editSource_; }
   void SetEditSourceText(const std::string& text) override { editSource_ = text; }
@@ -54,6 +58,8 @@ class TMemoryControls : public IWindowServices {
   bool exif_ = true;
   bool exifEnabled_ = true;
   bool createNoImages_ = false;
+  bool update_ = false;
+  bool keepGoing_ = false;
   std::string editSource_;
   std::string editDesti_;
   bool runEnabled_ = false;

@@ -65,6 +65,8 @@ class TForm1 : public QWidget, public IWindowServices {
   void SetSortModeIndex(int index) override;
   bool CheckBoxExifChecked() const override;
   bool CheckBoxCreateNoImagesChecked() const override;
+  bool CheckBoxUpdateChecked() const override;
+  bool CheckBoxKeepGoingChecked() const override;
   std::string EditSourceText() const override;
   void SetEditSourceText(const std::string& text) override;
   std::string EditDestiText() const override;
@@ -75,6 +77,7 @@ class TForm1 : public QWidget, public IWindowServices {
   void ProcessMessages() override;
   void SetBusyCursor(bool busy) override;
   void OpenDocument(const std::string& path) override;
+  void Note(const std::string& text) override;
 
  signals:
   // The window has closed; the program ends.
@@ -145,6 +148,8 @@ class TForm1 : public QWidget, public IWindowServices {
   QPushButton* BitBtnInfo;
   QCheckBox* CheckBoxExif;
   QCheckBox* CheckBoxCreateNoImages;
+  QCheckBox* CheckBoxUpdate;
+  QCheckBox* CheckBoxKeepGoing;
   QLabel* LabelImageQuality;
   QLineEdit* MaskEditMaxWidth;
   QLineEdit* MaskEditMaxHeight;
