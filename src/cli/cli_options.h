@@ -16,6 +16,8 @@ struct TCliOptions {
   std::optional<int> Sort;    // 0..3
   bool NoExif = false;
   bool PagesOnly = false;
+  bool Update = false;     // "only convert new and changed photos"
+  bool KeepGoing = false;  // "skip photos that cannot be read"
   std::optional<int> Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize;
   std::optional<int> Jobs;  // photos converted at once
   bool Yes = false;

@@ -249,6 +249,9 @@ TRunOutcome TGalleryJob::RunGallery() {
     for (int page = 1; page <= pageCount; ++page) outputNames.insert(IndexPageName(page));
     for (int image = 1; image <= n; ++image) outputNames.insert(ImagePageName(image));
     book->RemoveLeftStagedFiles(outputNames);
+    // From now on the folder holds the record, so that the run after one killed outright does
+    // not ask about the folder either.
+    book->Save();
   }
   std::unique_ptr<TConversionPool> pool;
   if (!requests.empty()) {
