@@ -96,16 +96,15 @@ int TUpdateBook::RemoveUnclaimed() {
 
 void TUpdateBook::Save() { Write(Current()); }
 
-bool TUpdateBook::Write(const TUpdateRecord& record) {
+void TUpdateBook::Write(const TUpdateRecord& record) {
   lastWrite_ = std::chrono::steady_clock::now();
   try {
     WriteUpdateRecord(path_, record);
     dirty_ = false;
-    return true;
   } catch (const TFileError& error) {
+    // Noted once: the earlier record stays, and what it lists is checked again next time.
     if (!writeFailed_) note_(std::string(error.what()) + "; the update record could not be written");
     writeFailed_ = true;
-    return false;
   }
 }
 

@@ -56,7 +56,7 @@ class TUpdateBook {
 
  private:
   TUpdateRecord Current() const;
-  bool Write(const TUpdateRecord& record);
+  void Write(const TUpdateRecord& record);
 
   std::string destDir_;
   std::string path_;

@@ -253,6 +253,21 @@ TEST_F(GalleryUpdate, ARecordThatCannotBeReadIsIgnoredWithANote) {
   }
 }
 
+// A record that can neither be read nor written (a folder of its name) is noted twice, and the
+// gallery is made whole all the same.
+TEST_F(GalleryUpdate, ARecordThatCannotBeWrittenIsNotedAndTheGalleryStillMade) {
+  AddPhotos(2);
+  mkdir((Out() + "/" + std::string(kUpdateRecordName)).c_str(), 0755);
+  const TRunOutcome outcome = Run();
+  EXPECT_EQ(outcome.Status, TRunStatus::Completed);
+  EXPECT_TRUE(ui.Messages.empty());
+  ASSERT_EQ(ui.Notes.size(), 2u);
+  EXPECT_NE(ui.Notes[0].find("the update record is ignored"), std::string::npos) << ui.Notes[0];
+  EXPECT_EQ(ui.Notes[1], Out() + "/" + std::string(kUpdateRecordName) +
+                             ": Is a directory; the update record could not be written");
+  EXPECT_EQ(outcome.OutputsMade, 4);
+}
+
 // A Cancel, an error and a killed run each leave a record from which the next run goes on: it
 // makes only what is missing, removes what a killed run left staged, and leaves a whole gallery.
 TEST_F(GalleryUpdate, TheRunAfterACancelAnErrorOrAKillMakesOnlyTheRest) {
