@@ -35,6 +35,8 @@ void ApplyCommandLine(const TCliOptions& o, TTerminalServices& ui) {
   if (o.NoRotate) ui.SetCheckBoxRotateChecked(false);
   if (o.StripGps) ui.SetCheckBoxStripGpsChecked(true);
   if (o.PagesOnly) ui.SetCheckBoxCreateNoImagesChecked(true);
+  if (o.Update) ui.SetCheckBoxUpdateChecked(true);
+  if (o.KeepGoing) ui.SetCheckBoxKeepGoingChecked(true);
   if (o.Quality) ui.SetTrackBarQualityPosition(*o.Quality);
   if (o.ThumbQuality) ui.SetTrackBarThumbQualityPosition(*o.ThumbQuality);
   if (o.MaxWidth) ui.SetMaskEditMaxWidthValue(*o.MaxWidth);
@@ -100,12 +102,19 @@ int Run(const TCliOptions& o, std::ostream& out, std::ostream& err) {
   }
   switch (outcome.Status) {
     case TRunStatus::Completed: {
+      // "12 images, 3 outputs made and 21 kept, 2 old files removed, 1 index page, 12 image pages
+      // in 0.4 s: out/page1.htm"; the photos left out were listed above it.
+      const int skipped = static_cast<int>(outcome.Skipped.size());
       char time[32];
       std::snprintf(time, sizeof time, "%.1f", seconds);
-      out << Plural(outcome.Images, "image") << ", " << Plural(outcome.Pages.IndexPages, "index page") << ", "
+      out << Plural(outcome.Images - skipped, "image");
+      if (skipped > 0) out << " (" << skipped << " left out)";
+      out << ", " << Plural(outcome.OutputsMade, "output") << " made and " << outcome.OutputsKept << " kept";
+      if (outcome.OutputsRemoved > 0) out << ", " << Plural(outcome.OutputsRemoved, "old file") << " removed";
+      out << ", " << Plural(outcome.Pages.IndexPages, "index page") << ", "
           << Plural(outcome.Pages.ImagePages, "image page") << " in " << time << " s: "
           << JoinPath(job.DestDir, "page1.htm") << '\n';
-      return kExitOk;
+      return skipped > 0 ? kExitFailure : kExitOk;
     }
     case TRunStatus::NoImages:
       err << "quorvalinde-cli: no JPEG or BMP files in " << input << '\n';

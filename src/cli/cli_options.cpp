@@ -29,6 +29,12 @@ index pages (page1.htm ...) and one page per image (img1.htm ...).
                            (default: turn them upright)
       --strip-gps          remove the GPS position from the EXIF block of the copies
       --pages-only         "create only webpages": write the pages, no images
+      --update             "only convert new and changed photos": make again only the copies
+                           and thumbnails whose photo, settings or file changed, and remove the
+                           files of removed photos and surplus pages; the record of what made
+                           each file is kept in the output folder as .quorvalinde-update
+      --keep-going         "skip photos that cannot be read": such a photo is left out of the
+                           gallery and named, the others make a whole gallery; exit status 1
       --quality N          JPEG quality of the resized copies, 1 to 100
       --thumb-quality N    JPEG quality of the thumbnails, 1 to 100
       --max-width N        largest width of a resized copy, 0 to 9999
@@ -44,7 +50,8 @@ index pages (page1.htm ...) and one page per image (img1.htm ...).
       --version            show the version
 
 At start-up default.qvl of the current directory is loaded when it exists (its folders are
-not used). Exit status: 0 success, 1 failure, 2 usage error, 130 cancelled (Ctrl-C).
+not used). Exit status: 0 success, 1 failure (also a gallery that left photos out), 2 usage
+error, 130 cancelled (Ctrl-C).
 )";
 }
 
@@ -119,9 +126,10 @@ TParseResult ParseCommandLine(const std::vector<std::string>& args) {
       {"--jobs", number(o.Jobs, 1, 256, "--jobs")},
   };
   const std::map<std::string, bool*> flags = {
-      {"--no-exif", &o.NoExif}, {"--no-rotate", &o.NoRotate}, {"--strip-gps", &o.StripGps},
-      {"--pages-only", &o.PagesOnly}, {"--yes", &o.Yes},
-      {"--open", &o.Open},      {"--help", &o.Help},            {"--version", &o.Version},
+      {"--no-exif", &o.NoExif},         {"--no-rotate", &o.NoRotate},   {"--strip-gps", &o.StripGps},
+      {"--pages-only", &o.PagesOnly},   {"--update", &o.Update},        {"--keep-going", &o.KeepGoing},
+      {"--yes", &o.Yes},                {"--open", &o.Open},            {"--help", &o.Help},
+      {"--version", &o.Version},
   };
   const std::map<std::string, std::string> shortNames = {
       {"-i", "--input"}, {"-o", "--output"}, {"-s", "--settings"},

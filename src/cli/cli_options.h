@@ -18,6 +18,8 @@ struct TCliOptions {
   bool NoRotate = false;
   bool StripGps = false;
   bool PagesOnly = false;
+  bool Update = false;     // "only convert new and changed photos"
+  bool KeepGoing = false;  // "skip photos that cannot be read"
   std::optional<int> Quality, ThumbQuality, MaxWidth, MaxHeight, ThumbSize;
   std::optional<int> Jobs;  // photos converted at once
   bool Yes = false;

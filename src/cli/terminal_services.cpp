@@ -57,6 +57,12 @@ std::unique_ptr<IProgressDialog> TTerminalServices::CreateProgressDialog() {
       [] { return std::chrono::steady_clock::now(); });
 }
 
+void TTerminalServices::Note(const std::string& text) {
+  // On a terminal the progress line is cleared first; the next step draws it again below.
+  if (IsTerminal(STDERR_FILENO)) std::cerr << "\r\033[K";
+  std::cerr << "quorvalinde-cli: " << text << '\n';
+}
+
 void TTerminalServices::OpenDocument(const std::string& path) {
   if (!openPages_) return;
   // Started and left to itself; the outcome is not examined.

@@ -24,6 +24,7 @@ class TTerminalServices : public TMemoryControls {
   void ProcessMessages() override {}
   void SetBusyCursor(bool) override {}
   void OpenDocument(const std::string& path) override;
+  void Note(const std::string& text) override;
 
   // True once a warning was answered with Cancel.
   bool DeclinedWarning() const { return declined_; }

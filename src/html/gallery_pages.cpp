@@ -15,10 +15,12 @@ namespace ql {
 namespace {
 
 // Writes one page in one save, every line ended by CR LF. A failure is noted and the caller goes
-// on with the next page; the atomic write leaves no half-written page behind.
+// on with the next page; the atomic write leaves no half-written page behind. Every run writes
+// its pages anew, so they are not flushed to the disk one by one: a flush per page would cost
+// more than a run that finds its photos up to date takes for everything else.
 void SavePage(const std::string& path, const std::vector<std::string>& lines, TPageWriteReport& report) {
   try {
-    WriteFileAtomic(path, JoinLinesCrLf(lines));
+    WriteFileAtomic(path, JoinLinesCrLf(lines), TDurability::Cached);
   } catch (const TFileError& error) {
     report.Failures.push_back({path, error.Reason()});
   }

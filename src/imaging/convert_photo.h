@@ -21,6 +21,11 @@
 
 namespace ql {
 
+// Every field of this struct shapes the output, so every field is part of the output's recipe
+// (OutputRecipe in job/output_recipe.cpp), by which an update run tells an output that is up to
+// date: a field added here goes into that one function as well, which does not compile until it
+// names the new field.
+//
 // One output: a JPEG at DestPath that fits MaxWidth × MaxHeight with the aspect ratio kept,
 // never enlarged, resampled with the kernel of FilterIndex (0 to 6) and encoded at Quality.
 // With Upright, a photo whose EXIF orientation says it is stored turned or mirrored is fitted

@@ -10,7 +10,8 @@
 namespace ql {
 
 enum class TRunStatus {
-  Completed,         // every image converted, every page written, the first page opened
+  Completed,         // every image converted (or left out, see Skipped), every page written, the
+                     // first page opened
   Declined,          // the user declined to write into the non-empty output folder
   SameFolder,        // the output folder is the input folder; nothing was written
   NoImages,          // the input folder holds no JPEG or BMP file, or cannot be listed
@@ -26,6 +27,15 @@ struct TRunOutcome {
   int LeftOut = 0;    // matching files beyond the table's capacity
   TPageWriteReport Pages;
   std::vector<TFileError> BackgroundFailures;
+  // Image files (resized copies, thumbnails, background copies) written by this run, and those
+  // an update run found up to date and left as they were.
+  int OutputsMade = 0;
+  int OutputsKept = 0;
+  // Files of an earlier update run that this one no longer makes, removed.
+  int OutputsRemoved = 0;
+  // Photos that could not be read and were left out of the gallery ("skip photos that cannot be
+  // read"): the file and the reason of each, in listing order.
+  std::vector<TFileError> Skipped;
 };
 
 }  // namespace ql

@@ -17,12 +17,18 @@ namespace ql {
 
 namespace {
 
+// A staged file is named "." + the target's name (at most kStagedNameBytes of it, to stay below
+// the 255-byte limit of a name) + ".tmp-" + six letters and digits chosen by mkostemp.
+constexpr std::size_t kStagedNameBytes = 200;
+constexpr std::string_view kStagedInfix = ".tmp-";
+constexpr std::size_t kStagedSuffixBytes = 6;
+
 std::string TemporaryPattern(const std::string& path) {
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() > 200) name.resize(200);  // stay below the 255-byte limit of a name
-  return dir + "." + name + ".tmp-XXXXXX";
+  if (name.size() > kStagedNameBytes) name.resize(kStagedNameBytes);
+  return dir + "." + name + std::string(kStagedInfix) + std::string(kStagedSuffixBytes, 'X');
 }
 
 // The process's file mode creation mask, read once. umask() can only be read by setting it,
@@ -49,7 +55,7 @@ mode_t ProcessUmask() {
 // Writes what `fill` delivers into a new temporary file beside `target`. `fill(fd)` returns 0 or
 // the errno of its failure; a failure of the source it reads raises on its own.
 template <class Fill>
-std::string StageFile(const std::string& target, Fill&& fill) {
+std::string StageFile(const std::string& target, TDurability durability, Fill&& fill) {
   if (target.empty() || target.back() == '/') throw TFileError(target, "not a file name");
   // Only a regular file (or a symbolic link, which the rename replaces) may be replaced: never a
   // device, a FIFO or a folder.
@@ -82,6 +88,7 @@ std::string StageFile(const std::string& target, Fill&& fill) {
     throw;
   }
   if (err != 0) fail(err, true);
+  if (durability == TDurability::Flushed && fdatasync(fd) != 0) fail(errno, true);
   if (close(fd) != 0) fail(errno, false);
   return temp;
 }
@@ -115,17 +122,18 @@ TStagedFile& TStagedFile::operator=(TStagedFile&& other) noexcept {
   return *this;
 }
 
-TStagedFile TStagedFile::Write(const std::string& target, std::span<const std::uint8_t> bytes) {
+TStagedFile TStagedFile::Write(const std::string& target, std::span<const std::uint8_t> bytes,
+                               TDurability durability) {
   TStagedFile staged;
-  staged.temporary_ = StageFile(target, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  staged.temporary_ = StageFile(target, durability, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
   staged.target_ = target;
   return staged;
 }
 
-TStagedFile TStagedFile::Copy(const std::string& source, const std::string& target) {
+TStagedFile TStagedFile::Copy(const std::string& source, const std::string& target, TDurability durability) {
   TFileReader reader(source);  // raises naming the source
   TStagedFile staged;
-  staged.temporary_ = StageFile(target, [&](int fd) {
+  staged.temporary_ = StageFile(target, durability, [&](int fd) {
     std::vector<std::uint8_t> chunk(std::size_t{1} << 16);
     for (;;) {
       const long got = reader.Read(chunk.data(), chunk.size());
@@ -154,16 +162,41 @@ void TStagedFile::Discard() noexcept {
   temporary_.clear();
 }
 
-void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-  TStagedFile::Write(path, bytes).Commit();
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes, TDurability durability) {
+  TStagedFile::Write(path, bytes, durability).Commit();
 }
 
-void WriteFileAtomic(const std::string& path, std::string_view text) {
-  WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void WriteFileAtomic(const std::string& path, std::string_view text, TDurability durability) {
+  WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), durability);
 }
 
 void CopyFileAtomic(const std::string& source, const std::string& target) {
   TStagedFile::Copy(source, target).Commit();
+}
+
+std::vector<std::string> LeftStagedFiles(const std::string& dir, const std::set<std::string>& targetNames) {
+  std::vector<std::string> left;
+  const auto names = ListAllNames(dir);
+  if (!names) return left;
+  constexpr std::size_t kTail = kStagedInfix.size() + kStagedSuffixBytes;
+  for (const std::string& entry : *names) {
+    if (entry.size() < 1 + 1 + kTail || entry[0] != '.') continue;
+    if (std::string_view(entry).substr(entry.size() - kTail, kStagedInfix.size()) != kStagedInfix) continue;
+    bool suffix = true;
+    for (const char c : std::string_view(entry).substr(entry.size() - kStagedSuffixBytes)) {
+      suffix = suffix && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+    }
+    if (!suffix) continue;
+    // The target's name as the staged name holds it: whole, or its first kStagedNameBytes.
+    const std::string target = entry.substr(1, entry.size() - 1 - kTail);
+    bool known = targetNames.count(target) != 0;
+    if (!known && target.size() == kStagedNameBytes) {
+      const auto next = targetNames.lower_bound(target);
+      known = next != targetNames.end() && next->compare(0, target.size(), target) == 0;
+    }
+    if (known) left.push_back(entry);
+  }
+  return left;
 }
 
 }  // namespace ql

@@ -109,6 +109,25 @@ std::optional<bool> HasAnyEntry(const std::string& dir) {
   return false;
 }
 
+std::optional<std::vector<std::string>> ListAllNames(const std::string& dir) {
+  DirHandle handle(dir.empty() ? nullptr : opendir(dir.c_str()));
+  if (!handle) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(handle.get())) {
+    if (!IsDotOrDotDot(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int RemoveFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || lstat(path.c_str(), &st) != 0) return path.empty() ? ENOENT : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return EPERM;
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
 bool CreateFolderWithParents(std::string path) {
   if (!path.empty() && path.back() == '/') path.pop_back();
   if (path.empty()) return false;

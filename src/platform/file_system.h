@@ -43,6 +43,16 @@ std::optional<std::vector<TDirEntry>> ListRegularFiles(const std::string& dir);
 // folder cannot be listed.
 std::optional<bool> HasAnyEntry(const std::string& dir);
 
+// The names of every entry of `dir` but "." and "..", hidden ones and folders included, in byte
+// order. nullopt when the folder cannot be listed.
+std::optional<std::vector<std::string>> ListAllNames(const std::string& dir);
+
+// Removes `path` when it is a regular file or a symbolic link (the link, not what it leads to);
+// a folder or any other kind of entry is left alone. 0 when it was removed, else the errno of
+// the failure (ENOENT when there is nothing of that name, EISDIR for a folder, EPERM for other
+// kinds).
+int RemoveFile(const std::string& path);
+
 // Creates `path` and its missing parents. One trailing "/" is dropped first; the walk ends at an
 // existing folder or at the root. Only an empty name is reported (false); a folder that cannot be
 // created is not.

@@ -39,6 +39,10 @@ class TMemoryControls : public IWindowServices {
   void SetCheckBoxRotateChecked(bool checked) override { rotate_ = checked; }
   bool CheckBoxStripGpsChecked() const override { return stripGps_; }
   void SetCheckBoxStripGpsChecked(bool checked) override { stripGps_ = checked; }
+  bool CheckBoxUpdateChecked() const override { return update_; }
+  void SetCheckBoxUpdateChecked(bool checked) { update_ = checked; }
+  bool CheckBoxKeepGoingChecked() const override { return keepGoing_; }
+  void SetCheckBoxKeepGoingChecked(bool checked) { keepGoing_ = checked; }
 
   std::string EditSourceText() const override { return editSource_; }
   void SetEditSourceText(const std::string& text) override { editSource_ = text; }
@@ -60,6 +64,8 @@ class TMemoryControls : public IWindowServices {
   bool createNoImages_ = false;
   bool rotate_ = true;
   bool stripGps_ = false;
+  bool update_ = false;
+  bool keepGoing_ = false;
   std::string editSource_;
   std::string editDesti_;
   bool runEnabled_ = false;

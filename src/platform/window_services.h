@@ -65,6 +65,10 @@ class IWindowServices {
   virtual void SetCheckBoxRotateChecked(bool checked) = 0;
   virtual bool CheckBoxStripGpsChecked() const = 0;
   virtual void SetCheckBoxStripGpsChecked(bool checked) = 0;
+  // "only convert new and changed photos": an update run.
+  virtual bool CheckBoxUpdateChecked() const = 0;
+  // "skip photos that cannot be read": a photo whose conversion fails is left out.
+  virtual bool CheckBoxKeepGoingChecked() const = 0;
 
   // The texts of the folder fields; empty while no folder is chosen.
   virtual std::string EditSourceText() const = 0;
@@ -83,6 +87,9 @@ class IWindowServices {
   virtual void SetBusyCursor(bool busy) = 0;
   // Opens a page with the user's default program; the outcome is not examined.
   virtual void OpenDocument(const std::string& path) = 0;
+  // A remark that needs no answer (a record that could not be read, a photo left out), written
+  // to standard error.
+  virtual void Note(const std::string& text) = 0;
 };
 
 }  // namespace ql

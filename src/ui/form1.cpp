@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QUrl>
+#include <iostream>
 
 #include "job/string_table.h"
 #include "platform/file_system.h"
@@ -337,6 +338,8 @@ bool TForm1::CheckBoxRotateChecked() const { return CheckBoxRotate->isChecked();
 void TForm1::SetCheckBoxRotateChecked(bool checked) { CheckBoxRotate->setChecked(checked); }
 bool TForm1::CheckBoxStripGpsChecked() const { return CheckBoxStripGps->isChecked(); }
 void TForm1::SetCheckBoxStripGpsChecked(bool checked) { CheckBoxStripGps->setChecked(checked); }
+bool TForm1::CheckBoxUpdateChecked() const { return CheckBoxUpdate->isChecked(); }
+bool TForm1::CheckBoxKeepGoingChecked() const { return CheckBoxKeepGoing->isChecked(); }
 
 std::string TForm1::EditSourceText() const { return S(EditSource->text()); }
 void TForm1::SetEditSourceText(const std::string& text) { EditSource->setText(Q(text)); }
@@ -369,5 +372,7 @@ void TForm1::SetBusyCursor(bool busy) {
 }
 
 void TForm1::OpenDocument(const std::string& path) { OpenUrl(QUrl::fromLocalFile(Q(path))); }
+
+void TForm1::Note(const std::string& text) { std::cerr << "quorvalinde: " << text << '\n'; }
 
 }  // namespace ql::ui

@@ -73,6 +73,8 @@ class TForm1 : public QWidget, public IWindowServices {
   // How far the export options, the groups below them and the buttons lie below their place in
   // the original design: the rows of the check boxes added under "use EXIF fileinfo if possible".
   static constexpr int kOptionRows = 36;
+  bool CheckBoxUpdateChecked() const override;
+  bool CheckBoxKeepGoingChecked() const override;
   std::string EditSourceText() const override;
   void SetEditSourceText(const std::string& text) override;
   std::string EditDestiText() const override;
@@ -83,6 +85,7 @@ class TForm1 : public QWidget, public IWindowServices {
   void ProcessMessages() override;
   void SetBusyCursor(bool busy) override;
   void OpenDocument(const std::string& path) override;
+  void Note(const std::string& text) override;
 
  signals:
   // The window has closed; the program ends.
@@ -155,6 +158,8 @@ class TForm1 : public QWidget, public IWindowServices {
   QCheckBox* CheckBoxCreateNoImages;
   QCheckBox* CheckBoxRotate;
   QCheckBox* CheckBoxStripGps;
+  QCheckBox* CheckBoxUpdate;
+  QCheckBox* CheckBoxKeepGoing;
   QLabel* LabelImageQuality;
   QLineEdit* MaskEditMaxWidth;
   QLineEdit* MaskEditMaxHeight;

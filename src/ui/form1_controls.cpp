@@ -173,6 +173,13 @@ void TForm1::CreateControls() {
   CheckBoxCreateNoImages = Named(new QCheckBox("create only webpages", this), "CheckBoxCreateNoImages");
   CheckBoxCreateNoImages->setGeometry(192, 270, 153, 17);
   WidenToCaption(CheckBoxCreateNoImages);
+  // How a run goes about the photos, beside "create only webpages": neither is stored.
+  CheckBoxUpdate = Named(new QCheckBox("only convert new and changed photos", this), "CheckBoxUpdate");
+  CheckBoxUpdate->setGeometry(384, 236, 217, 17);
+  WidenToCaption(CheckBoxUpdate);
+  CheckBoxKeepGoing = Named(new QCheckBox("skip photos that cannot be read", this), "CheckBoxKeepGoing");
+  CheckBoxKeepGoing->setGeometry(384, 256, 217, 17);
+  WidenToCaption(CheckBoxKeepGoing);
 
   // The product name twice, grey and navy, which gives a shadow.
   QFont display;
@@ -209,7 +216,7 @@ void TForm1::CreateControls() {
                             MaskEditMaxHeight, ComboBoxFilter, TrackBarThumbQuality, RadioButton120,
                             RadioButton140, RadioButton160, RadioButtonUser, MaskEditUserSize, BitBtnRun,
                             BitBtnCancel, BitBtnInfo, CheckBoxExif, CheckBoxRotate, CheckBoxStripGps,
-                            CheckBoxCreateNoImages};
+                            CheckBoxCreateNoImages, CheckBoxUpdate, CheckBoxKeepGoing};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
   }

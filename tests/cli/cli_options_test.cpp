@@ -10,7 +10,7 @@ TEST(CliOptions, ReadsEveryOption) {
                                            "--sort", "name-desc", "--no-exif", "--pages-only", "--quality", "100",
                                            "--thumb-quality=1", "--max-width", "0", "--max-height", "9999",
                                            "--thumb-size", "999", "-y", "--open", "--save-settings", "x.qvl",
-                                           "-j", "3", "--no-rotate", "--strip-gps"});
+                                           "-j", "3", "--no-rotate", "--strip-gps", "--update", "--keep-going"});
   ASSERT_EQ(r.Error, "");
   const TCliOptions& o = r.Options;
   EXPECT_EQ(o.Input, "in");
@@ -18,7 +18,7 @@ TEST(CliOptions, ReadsEveryOption) {
   EXPECT_EQ(o.Settings, "my.qvl");
   EXPECT_EQ(o.Filter, 3);
   EXPECT_EQ(o.Sort, 3);
-  EXPECT_TRUE(o.NoExif && o.PagesOnly && o.Yes && o.Open);
+  EXPECT_TRUE(o.NoExif && o.PagesOnly && o.Yes && o.Open && o.Update && o.KeepGoing);
   EXPECT_EQ(o.Quality, 100);
   EXPECT_EQ(o.ThumbQuality, 1);
   EXPECT_EQ(o.MaxWidth, 0);
@@ -41,7 +41,7 @@ TEST(CliOptions, RefusesWhatIsOutOfRangeOrUnknown) {
       {"--max-height", "-1"},    {"--thumb-size", "1000"},  {"--quality", "+50"},       {"--quality", " 50"},
       {"--filter", "7"},         {"--filter", "lanczos"},   {"--sort", "date"},         {"--frobnicate"},
       {"-i"},                    {"--yes=1"},               {"--inspect"},              {"extra"},
-      {"--jobs", "0"},           {"-j", "257"},             {"--jobs"},
+      {"--jobs", "0"},           {"-j", "257"},             {"--jobs"},                 {"--update=yes"},
   };
   for (const auto& args : bad) {
     EXPECT_NE(ParseCommandLine(args).Error, "") << args[0] << (args.size() > 1 ? " " + args[1] : "");
@@ -51,10 +51,9 @@ TEST(CliOptions, RefusesWhatIsOutOfRangeOrUnknown) {
 TEST(CliOptions, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"-i, --input", "-o, --output", "-s, --settings", "--filter", "--sort", "--no-exif",
-                             "--no-rotate", "--strip-gps",
-                             "--pages-only", "--quality", "--thumb-quality", "--max-width", "--max-height",
-                             "--thumb-size", "-j, --jobs", "-y, --yes", "--open", "--save-settings", "--inspect",
-                             "-h, --help", "--version"}) {
+                             "--no-rotate", "--strip-gps", "--pages-only", "--update", "--keep-going", "--quality",
+                             "--thumb-quality", "--max-width", "--max-height", "--thumb-size", "-j, --jobs",
+                             "-y, --yes", "--open", "--save-settings", "--inspect", "-h, --help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

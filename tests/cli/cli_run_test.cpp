@@ -1,4 +1,6 @@
 // quorvalinde-cli run as a program, with no terminal on standard input.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,6 +14,8 @@
 #include "imaging/bitmap.h"
 #include "imaging/jpeg_codec.h"
 #include "model/source_image.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 namespace ql {
@@ -138,6 +142,129 @@ TEST(CliRun, AFolderOfMoreThanMaxImagesTakesTheFirstAndWarnsHowManyWereLeftOut) 
   EXPECT_FALSE(Contains(ReadFile(dir / "out/img10000.htm"), "img10001"));
   struct stat st {};
   EXPECT_NE(stat((dir / "out/img10001.htm").c_str(), &st), 0);
+}
+
+std::string PatternJpeg(int width, int height, unsigned seed) {
+  TBitmap b;
+  b.SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = b.ScanLine(y);
+    for (int x = 0; x < width * 3; ++x) row[x] = static_cast<std::uint8_t>((x * 7 + y * 3 + (x ^ y) + seed * 50) % 256);
+  }
+  const std::vector<std::uint8_t> bytes = EncodeJpeg(b, 90);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> HiddenNames(const std::string& dir) {
+  std::vector<std::string> hidden;
+  for (const std::string& name : test::ListNames(dir)) {
+    if (name[0] == '.') hidden.push_back(name);
+  }
+  return hidden;
+}
+
+// An update run says what it made and kept, writes into its own gallery without asking, and
+// goes past a record it cannot read with a note.
+TEST(CliRun, UpdateRunsSayWhatTheyMadeAndKept) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  mkdir((dir / "out").c_str(), 0755);
+  for (int i = 1; i <= 3; ++i) WriteFile(dir / ("in/p" + std::to_string(i) + ".jpg"), PatternJpeg(40, 30, i));
+  const CliResult first = RunCli(dir, "--update -i in -o out --max-width 20 --thumb-size 10");
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  EXPECT_TRUE(Contains(first.Out, "3 images, 6 outputs made and 0 kept, 1 index page, 3 image pages in")) << first.Out;
+
+  std::remove((dir / "in/p3.jpg").c_str());
+  WriteFile(dir / "in/p1.jpg", PatternJpeg(40, 30, 7));
+  const CliResult again = RunCli(dir, "--update -i in -o out --max-width 20 --thumb-size 10");  // no -y
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_TRUE(Contains(again.Out, "2 images, 2 outputs made and 2 kept, 3 old files removed, 1 index page")) << again.Out;
+  EXPECT_FALSE(Contains(again.Err, "Warning")) << again.Err;
+
+  WriteFile(dir / "out/.quorvalinde-update", "QuorvaLinde update record 1\nt_p1.jpg\t1\t2\tx\n");
+  const CliResult damaged = RunCli(dir, "--update -i in -o out --max-width 20 --thumb-size 10");
+  ASSERT_EQ(damaged.Status, 0) << damaged.Err;
+  EXPECT_TRUE(Contains(damaged.Err, "quorvalinde-cli: out/.quorvalinde-update: cut short after line 2; the update "
+                                    "record is ignored and every output is made again\n"))
+      << damaged.Err;
+  EXPECT_TRUE(Contains(damaged.Out, "2 images, 4 outputs made and 0 kept")) << damaged.Out;
+}
+
+// A run killed outright shows no half-written file, and the next update run completes the
+// gallery and leaves nothing of the killed run behind.
+TEST(CliRun, AnUpdateRunAfterARunKilledHalfWayCompletesTheGallery) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  mkdir((dir / "out").c_str(), 0755);
+  constexpr int kPhotos = 16;
+  const std::string photo = PatternJpeg(2400, 1800, 1);
+  for (int i = 1; i <= kPhotos; ++i) WriteFile(dir / ("in/p" + std::to_string(100 + i) + ".jpg"), photo);
+
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.Path().c_str()) != 0) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(QL_CLI_PATH, QL_CLI_PATH, "--update", "-j", "1", "-i", "in", "-o", "out", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Killed once the first photos are in place.
+  int shown = 0;
+  for (int wait = 0; wait < 20000 && shown < 4; ++wait) {
+    shown = 0;
+    for (const std::string& name : test::ListNames(dir / "out")) shown += name[0] != '.' && name.size() > 4;
+    usleep(500);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  for (const std::string& name : test::ListNames(dir / "out")) {
+    if (name[0] == '.') continue;
+    TBitmap decoded;
+    const std::string bytes = ReadFile(dir / ("out/" + name));
+    EXPECT_NO_THROW(DecodeJpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), decoded,
+                               100, 0))
+        << name << " is in view but not whole";
+  }
+  const CliResult next = RunCli(dir, "--update -i in -o out");
+  ASSERT_EQ(next.Status, 0) << next.Err;
+  EXPECT_TRUE(Contains(next.Out, "16 images, ")) << next.Out;
+  EXPECT_EQ(HiddenNames(dir / "out"), std::vector<std::string>{".quorvalinde-update"});
+  EXPECT_EQ(test::ListNames(dir / "out").size(), 1u + 2 * kPhotos + kPhotos + 2);  // 16 photos: two index pages
+  const CliResult noop = RunCli(dir, "--update -i in -o out");
+  EXPECT_TRUE(Contains(noop.Out, "16 images, 0 outputs made and 32 kept")) << noop.Out;
+}
+
+// --keep-going over a damaged third photo of five: the others make a whole gallery of four, the
+// damaged one is named, and the exit status is 1. Without it the run ends at that photo.
+TEST(CliRun, KeepGoingLeavesOutTheDamagedPhotoAndExitsWithOne) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  for (int i = 1; i <= 5; ++i) WriteFile(dir / ("in/p" + std::to_string(i) + ".jpg"), PatternJpeg(40, 30, i));
+  WriteFile(dir / "in/p3.jpg", PatternJpeg(40, 30, 3).substr(0, 200));
+
+  mkdir((dir / "stop").c_str(), 0755);
+  const CliResult stopped = RunCli(dir, "-i in -o stop");
+  EXPECT_EQ(stopped.Status, 1);
+  EXPECT_TRUE(Contains(stopped.Err, "quorvalinde-cli: in/p3.jpg: ")) << stopped.Err;
+  EXPECT_FALSE(RegularFileExists(dir / "stop/page1.htm"));
+
+  mkdir((dir / "out").c_str(), 0755);
+  const CliResult result = RunCli(dir, "--keep-going -i in -o out");
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_TRUE(Contains(result.Err, "quorvalinde-cli: in/p3.jpg: ")) << result.Err;  // as it happened
+  EXPECT_TRUE(Contains(result.Err, "Error: 1 photo could not be read and was left out of the gallery:\n\nin/p3.jpg: "))
+      << result.Err;
+  EXPECT_TRUE(Contains(result.Out, "4 images (1 left out), 8 outputs made and 0 kept, 1 index page, 4 image pages"))
+      << result.Out;
+  EXPECT_EQ(test::ListNames(dir / "out"),
+            (std::vector<std::string>{"img1.htm", "img2.htm", "img3.htm", "img4.htm", "p1.jpg", "p2.jpg", "p4.jpg",
+                                      "p5.jpg", "page1.htm", "t_p1.jpg", "t_p2.jpg", "t_p4.jpg", "t_p5.jpg"}));
+  EXPECT_FALSE(Contains(ReadFile(dir / "out/page1.htm"), "p3"));
 }
 
 }  // namespace

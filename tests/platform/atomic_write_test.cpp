@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/errors.h"
+#include "platform/file_system.h"
 #include "support/temp_dir.h"
 
 namespace ql {
@@ -59,6 +62,27 @@ TEST(CopyFileAtomic, CopiesByteForByteAndNamesTheFailingFile) {
     EXPECT_EQ(e.File(), dir / "gone.jpg");
   }
   EXPECT_EQ(ReadFile(dir / "dst.jpg"), bytes);
+}
+
+// A process killed between staging and committing leaves "." + name + ".tmp-" + six letters or
+// digits; only such names of the targets asked about are reported.
+TEST(LeftStagedFiles, FindsWhatAKilledWriterLeftForTheNamedTargetsOnly) {
+  TTempDir dir;
+  const std::string longName = std::string(230, 'n') + ".jpg";  // staged under its first 200 bytes
+  TStagedFile live = TStagedFile::Write(dir / "b.jpg", std::span<const std::uint8_t>());
+  TStagedFile longLive = TStagedFile::Write(dir / longName, std::span<const std::uint8_t>());
+  const std::string staged(ExtractFileName(live.TemporaryPath()));
+  const std::string longStaged(ExtractFileName(longLive.TemporaryPath()));
+  for (const char* name : {".a.jpg.tmp-Ab3xY9", ".a.jpg.tmp-abcde", ".a.jpg.tmp-ab_def", ".a.jpg.tmp-abcdefg",
+                           ".notes.txt.tmp-abcdef", "a.jpg.tmp-abcdef", ".page1.htm.tmp-000000"}) {
+    WriteFile(dir / name, "");
+  }
+  const std::set<std::string> targets = {"a.jpg", "b.jpg", "page1.htm", longName};
+  std::vector<std::string> expected = {".a.jpg.tmp-Ab3xY9", ".page1.htm.tmp-000000", staged, longStaged};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(LeftStagedFiles(dir.Path(), targets), expected);
+  EXPECT_TRUE(LeftStagedFiles(dir.Path(), {"c.jpg", std::string(230, 'm')}).empty());
+  EXPECT_TRUE(LeftStagedFiles(dir / "missing", targets).empty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/errors.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +62,31 @@ TEST(HasAnyEntry, CountsEveryEntry) {
   WriteFile(hidden / ".x", "");
   EXPECT_EQ(HasAnyEntry(hidden.Path()), true);  // so does a hidden file
   EXPECT_EQ(HasAnyEntry(dir / "missing"), std::nullopt);
+}
+
+TEST(ListAllNames, ListsHiddenEntriesAndFoldersInByteOrder) {
+  TTempDir dir;
+  WriteFile(dir / "b.jpg", "");
+  WriteFile(dir / ".record", "");
+  mkdir((dir / "A").c_str(), 0755);
+  EXPECT_EQ(ListAllNames(dir.Path()), (std::vector<std::string>{".record", "A", "b.jpg"}));
+  EXPECT_EQ(ListAllNames(dir / "missing"), std::nullopt);
+}
+
+// Only files and links go; the entry a link leads to stays.
+TEST(RemoveFile, RemovesFilesAndLinksButNoOtherKindOfEntry) {
+  TTempDir dir;
+  WriteFile(dir / "file", "x");
+  WriteFile(dir / "target", "x");
+  ASSERT_EQ(symlink("target", (dir / "link").c_str()), 0);
+  mkdir((dir / "folder").c_str(), 0755);
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  const struct {
+    const char* Name;
+    int Result;
+  } cases[] = {{"file", 0}, {"link", 0}, {"folder", EISDIR}, {"fifo", EPERM}, {"missing", ENOENT}};
+  for (const auto& c : cases) EXPECT_EQ(RemoveFile(dir / c.Name), c.Result) << c.Name;
+  EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"fifo", "folder", "target"}));
 }
 
 TEST(CreateFolderWithParents, CreatesTheMissingParents) {

@@ -41,12 +41,14 @@ class TFakeWindowServices : public TMemoryControls {
   bool Busy = false;
   int BusyChanges = 0;
   std::vector<std::string> Opened;
+  std::vector<std::string> Notes;
 
   int MessageBox(const std::string& text, const std::string& caption, int flags) override;
   std::unique_ptr<IProgressDialog> CreateProgressDialog() override;
   void ProcessMessages() override;
   void SetBusyCursor(bool busy) override;
   void OpenDocument(const std::string& path) override { Opened.push_back(path); }
+  void Note(const std::string& text) override { Notes.push_back(text); }
 };
 
 }  // namespace ql::test

@@ -236,6 +236,32 @@ class GalleryWindowTest : public QObject {
     QVERIFY(form->isVisible());
   }
 
+  // The two check boxes reach the run: a photo that cannot be read is left out with one message
+  // naming it, and the next run converts only what is not up to date, without asking about the
+  // folder that holds its record.
+  void updateAndSkipCheckBoxesReachTheRun() {
+    CopySamplePhotos(in, 2);
+    WriteFile(JoinPath(in, "broken.jpg"), "not a JPEG");
+    InstallSteps();
+    ChooseFolders();
+    Child<QCheckBox>(form, "CheckBoxUpdate")->setChecked(true);
+    Child<QCheckBox>(form, "CheckBoxKeepGoing")->setChecked(true);
+    for (const int converted : {3, 1}) {
+      ModalHooks().Messages.clear();
+      conversions = 0;
+      ClickRun();
+      QCOMPARE(conversions, converted);  // the broken photo is tried again, the others are kept
+      QCOMPARE(ModalHooks().Messages.size(), std::size_t{1});
+      QCOMPARE(LastMessage().Caption, std::string("Error"));
+      QVERIFY2(LastMessage().Text.find(JoinPath(in, "broken.jpg") + ": ") != std::string::npos,
+               LastMessage().Text.c_str());
+      QCOMPARE(Count(out, "", ".jpg"), 4);
+      QVERIFY(RegularFileExists(JoinPath(out, "img2.htm")));
+      QVERIFY(!RegularFileExists(JoinPath(out, "img3.htm")));
+      CheckIdleAfterRun();
+    }
+  }
+
   void declinedQuestionWritesNothing() {
     CopySamplePhotos(in, 1);
     WriteFile(JoinPath(out, "old.htm"), "");

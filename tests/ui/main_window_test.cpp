@@ -71,6 +71,8 @@ class MainWindowTest : public QObject {
     QVERIFY(Get<QCheckBox>("CheckBoxExif")->isChecked());
     QVERIFY(Get<QCheckBox>("CheckBoxExif")->isEnabled());
     QVERIFY(!Get<QCheckBox>("CheckBoxCreateNoImages")->isChecked());
+    QVERIFY(!Get<QCheckBox>("CheckBoxUpdate")->isChecked());
+    QVERIFY(!Get<QCheckBox>("CheckBoxKeepGoing")->isChecked());
     QVERIFY(Get<QRadioButton>("RadioButtonUser")->isChecked());
     QCOMPARE(Get<QLineEdit>("MaskEditUserSize")->text(), QString("140"));
     QCOMPARE(Get<QLineEdit>("MaskEditMaxWidth")->text(), QString("800"));
@@ -278,7 +280,8 @@ class MainWindowTest : public QObject {
                                   "MaskEditMaxWidth", "MaskEditMaxHeight", "ComboBoxFilter", "TrackBarThumbQuality",
                                   "RadioButton120", "RadioButton140", "RadioButton160", "RadioButtonUser",
                                   "MaskEditUserSize", "BitBtnRun", "BitBtnCancel", "BitBtnInfo", "CheckBoxExif",
-                                  "CheckBoxRotate", "CheckBoxStripGps", "CheckBoxCreateNoImages"};
+                                  "CheckBoxRotate", "CheckBoxStripGps", "CheckBoxCreateNoImages", "CheckBoxUpdate",
+                                  "CheckBoxKeepGoing"};
     QStringList chain;
     QWidget* w = Get<QWidget>("ButtonImportDirectory");
     for (int i = 0; i < expected.size(); ++i, w = w->nextInFocusChain()) {
