@@ -102,6 +102,10 @@ struct TOptionsDeleter {
   throw TError(std::string("TIFF error: ") + (in.message[0] != 0 ? in.message : otherwise));
 }
 
+// The most samples a pixel may have on the sample-by-sample path; a file that claims more goes
+// to libtiff's RGBA interface, which refuses what it cannot read.
+constexpr int kMaxSamples = 16;
+
 // How the samples of IFD0 are laid out, for the sample-by-sample path.
 struct TLayout {
   std::uint32_t Width = 0, Height = 0;
@@ -241,7 +245,7 @@ bool SampleLayout(TIFF* tif, TLayout& l) {
       break;
     default: return false;
   }
-  if (samples < l.Colours) return false;
+  if (samples < l.Colours || samples > kMaxSamples) return false;
   l.Bits = bits;
   l.Samples = samples;
   l.Planes = planar == PLANARCONFIG_SEPARATE && samples > 1;
@@ -276,7 +280,9 @@ void ReadSamples(TIFF* tif, const TTiffInput& in, const TLayout& l, TBitmap& bit
   if (blockWidth == 0 || blockHeight == 0) Raise(in, "a strip or tile of no pixels");
   const std::uint64_t pixelBytes = static_cast<std::uint64_t>(l.Planes ? 1 : l.Samples) * (l.Bits / 8);
   const std::uint64_t rowBytes = pixelBytes * blockWidth;
-  const std::uint64_t blockBytes = rowBytes * blockHeight;
+  // Only the rows of a block that the picture has are decoded: a tile may reach far beyond a
+  // small picture.
+  const std::uint64_t blockBytes = rowBytes * std::min(blockHeight, l.Height);
   if (blockBytes > static_cast<std::uint64_t>(kMaxTiffAllocation)) {
     throw TError("TIFF error: a strip or tile of more than " + std::to_string(kMaxTiffAllocation >> 20) + " MB");
   }
@@ -296,8 +302,7 @@ void ReadSamples(TIFF* tif, const TTiffInput& in, const TLayout& l, TBitmap& bit
         if (got < 0) Raise(in, "a strip or tile cannot be decoded");
         const std::uint32_t rows = std::min(blockHeight, l.Height - y);
         const std::uint32_t columns = std::min(blockWidth, l.Width - x);
-        // A strip holds only the rows it has; a tile is always whole.
-        const std::uint64_t needed = tiled ? blockBytes : rowBytes * (rows - 1) + pixelBytes * columns;
+        const std::uint64_t needed = rowBytes * (rows - 1) + pixelBytes * columns;
         if (static_cast<std::uint64_t>(got) < needed) Raise(in, "a strip or tile holds fewer pixels than the picture");
         for (std::uint32_t r = 0; r < rows; ++r) sink.Row(block.data() + rowBytes * r, x, y + r, columns, plane);
       }

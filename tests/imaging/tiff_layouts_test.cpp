@@ -44,6 +44,7 @@ struct TLayout {
   std::uint16_t Planar = PLANARCONFIG_CONTIG;
   std::uint16_t ExtraSample = 0xFFFF;  // none
   bool Tiled = false;
+  int Tile = 16;  // width and length of a tile
   std::uint16_t Compression = COMPRESSION_LZW;
   std::uint16_t Orientation = ORIENTATION_TOPLEFT;
   std::vector<std::uint16_t> ColourMap = {};  // 3 × 2^Bits entries, for a palette
@@ -108,12 +109,12 @@ std::vector<std::uint8_t> WriteTiff(const TLayout& l, const std::vector<std::uin
     return bytes;
   };
   if (l.Tiled) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, l.Tile);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, l.Tile);
     for (int p = 0; p < planes; ++p) {
-      for (int y = 0; y < kHeight; y += 16) {
-        for (int x = 0; x < kWidth; x += 16) {
-          std::vector<std::uint8_t> tile = pack(x, y, 16, 16, p);
+      for (int y = 0; y < kHeight; y += l.Tile) {
+        for (int x = 0; x < kWidth; x += l.Tile) {
+          std::vector<std::uint8_t> tile = pack(x, y, l.Tile, l.Tile, p);
           TIFFWriteTile(tif, tile.data(), static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 0,
                         static_cast<std::uint16_t>(p));
         }
@@ -172,6 +173,7 @@ TEST(TiffLayouts, EveryLayoutGivesThePictureAsStored) {
       {.Name = "RGB, strips", .Sample = Rgb, .Expected = Colour},
       {.Name = "RGB, planes", .Planar = PLANARCONFIG_SEPARATE, .Sample = Rgb, .Expected = Colour},
       {.Name = "RGB, tiles", .Tiled = true, .Sample = Rgb, .Expected = Colour},
+      {.Name = "RGB, one tile larger than the picture", .Tiled = true, .Tile = 64, .Sample = Rgb, .Expected = Colour},
       {.Name = "RGB, tiles in planes", .Planar = PLANARCONFIG_SEPARATE, .Tiled = true, .Sample = Rgb,
        .Expected = Colour},
       {.Name = "RGB, 16 bits", .Bits = 16, .Sample = wide, .Expected = wideExpected},
