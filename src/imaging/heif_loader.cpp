@@ -36,7 +36,11 @@ using THandle = std::unique_ptr<const heif_image_handle, THandleRelease>;
 
 void Check(const heif_error& error) {
   if (error.code == heif_error_Ok) return;
-  if (error.code == heif_error_Memory_allocation_error) throw std::bad_alloc();
+  // libheif reports a file that claims more than its security limits allow as a memory error
+  // too: that is the file's fault, and said in its own words.
+  if (error.code == heif_error_Memory_allocation_error && error.subcode != heif_suberror_Security_limit_exceeded) {
+    throw std::bad_alloc();
+  }
   std::string reason = error.message != nullptr && error.message[0] != 0 ? std::string(error.message)
                                                                         : "#" + std::to_string(error.code);
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();

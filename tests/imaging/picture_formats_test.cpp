@@ -274,6 +274,16 @@ TEST(PictureFormats, DamagedFilesAreErrorsThatNameTheFile) {
   }();
   for (int k = 0; k < 4; ++k) hugePng[29 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
 
+  // The HEIC's ispe property claims 70000 × 70000 pixels.
+  TBytes hugeHeic = test::ReadBytes(Fixture("picture.heic"));
+  const std::string text(hugeHeic.begin(), hugeHeic.end());
+  const std::size_t ispe = text.find("ispe");
+  ASSERT_NE(ispe, std::string::npos);
+  for (const std::size_t at : {ispe + 8, ispe + 12}) {
+    const std::uint8_t side[4] = {0, 1, 0x11, 0x70};  // 70000
+    std::copy(side, side + 4, hugeHeic.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+
   const struct {
     const char* Fixture;
     const char* Damage;
@@ -293,6 +303,7 @@ TEST(PictureFormats, DamagedFilesAreErrorsThatNameTheFile) {
       {"animated.webp", "cut in half", cut(test::ReadBytes(Fixture("animated.webp")), 190), "WebP error: "},
       {"picture.heic", "cut in half", cut(test::ReadBytes(Fixture("picture.heic")), 520), "HEIF error: "},
       {"picture.heic", "boxes spoilt", spoil(test::ReadBytes(Fixture("picture.heic")), 100), "HEIF error: "},
+      {"picture.heic", "70000 × 70000 pixels", hugeHeic, "HEIF error: "},
       {"picture.avif", "cut in half", cut(test::ReadBytes(Fixture("picture.avif")), 230), "HEIF error: "},
       {"picture.avif", "no HEIF at all", spoil(test::ReadBytes(Fixture("picture.avif")), 0), "HEIF error: "},
   };
