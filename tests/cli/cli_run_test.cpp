@@ -149,6 +149,28 @@ TEST(CliRun, EntriesThatAreNoRegularFilesAreLeftOutAndOddNamesAreProcessed) {
   EXPECT_TRUE(Contains(ReadFile(dir / "out/page1.htm"), "t_gruesse.jpg"));
 }
 
+// x.HEIC, x.jpg and x.png share the web name x: each gets files of its own, in listing order; the
+// JPEG that fits is copied, the PNG and HEIC that fit are encoded.
+TEST(CliRun, PhotosOfOneNameInSeveralFormatsGetFilesOfTheirOwn) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  WriteFile(dir / "in/x.jpg", SmallJpeg());
+  WriteFile(dir / "in/x.png", ReadFile(test::DataFile("imaging/formats/picture.png")));
+  WriteFile(dir / "in/x.HEIC", ReadFile(test::DataFile("imaging/formats/picture.heic")));
+  const CliResult result = RunCli(dir, "-y -i in -o out");
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(test::ListNames(dir / "out"),
+            (std::vector<std::string>{"img1.htm", "img2.htm", "img3.htm", "page1.htm", "t_x.jpg", "t_x_2.jpg",
+                                      "t_x_3.jpg", "x.jpg", "x_2.jpg", "x_3.jpg"}));
+  EXPECT_EQ(ReadFile(dir / "out/x_2.jpg"), SmallJpeg());
+  for (const char* name : {"x.jpg", "x_3.jpg"}) {
+    TBitmap b;
+    DecodeJpegFile(dir / (std::string("out/") + name), b, 100, 0);
+    EXPECT_EQ(b.Width(), 64) << name;
+    EXPECT_EQ(b.Height(), 48) << name;
+  }
+}
+
 TEST(CliRun, AFolderOfMoreThanMaxImagesTakesTheFirstAndWarnsHowManyWereLeftOut) {
   TTempDir dir;
   mkdir((dir / "in").c_str(), 0755);
