@@ -3,7 +3,7 @@
 # are missing, so that a prepared machine does not wait on apt. Run as root (or with sudo).
 set -eu
 
-packages="cmake make g++ pkg-config libjpeg62-turbo-dev liblcms2-dev libgtest-dev libgmock-dev libbenchmark-dev"
+packages="cmake make g++ pkg-config libjpeg62-turbo-dev liblcms2-dev libpng-dev libwebp-dev libtiff-dev libheif-dev libgtest-dev libgmock-dev libbenchmark-dev"
 case " $* " in *" ui "*) packages="$packages qt6-base-dev fonts-liberation2 fonts-dejavu-core" ;; esac
 for extra in "$@"; do
   case "$extra" in ui) ;; *) packages="$packages $extra" ;; esac

@@ -117,7 +117,7 @@ int Run(const TCliOptions& o, std::ostream& out, std::ostream& err) {
       return skipped > 0 ? kExitFailure : kExitOk;
     }
     case TRunStatus::NoImages:
-      err << "quorvalinde-cli: no JPEG or BMP files in " << input << '\n';
+      err << "quorvalinde-cli: no photos (JPEG, PNG, WebP, TIFF, HEIC, AVIF or BMP) in " << input << '\n';
       return kExitFailure;
     case TRunStatus::Cancelled:
       err << "quorvalinde-cli: cancelled after " << Plural(outcome.Processed, "image") << "; no page written\n";

@@ -13,8 +13,9 @@ const char* const kFilterNames[7] = {"SplineFilter", "BellFilter",     "Triangle
 
 std::string UsageText() {
   return R"(Usage: quorvalinde-cli [options]
-Builds a web gallery from the JPEG and BMP images of a folder: resized copies, thumbnails,
-index pages (page1.htm ...) and one page per image (img1.htm ...).
+Builds a web gallery from the photographs of a folder (JPEG, PNG, WebP, TIFF, HEIC, AVIF,
+BMP): resized JPEG copies, thumbnails, index pages (page1.htm ...) and one page per image
+(img1.htm ...).
 
   -i, --input DIR          input folder (default: the source folder of the file given with -s)
   -o, --output DIR         output folder (default: the destination folder of the file given with -s)

@@ -5,9 +5,7 @@
 
 #include "exif/img_data.h"
 #include "imaging/colour_transform.h"
-#include "imaging/jpeg_decoder.h"
-#include "imaging/jpeg_image.h"
-#include "model/image_kind.h"
+#include "imaging/photo_metadata.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -65,16 +63,6 @@ std::string NumberOrNull(std::int32_t value) { return value == 0 ? "null" : std:
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
 
-// The ICC profile of a JPEG file; none for another file or one whose headers do not read.
-std::optional<std::vector<std::uint8_t>> ReadIccProfile(const std::string& path) {
-  if (ImageKindOf(path) != TImageKind::Jpeg) return std::nullopt;
-  try {
-    return TJpegDecoder::OpenFile(path, TJPEGImage::kMaxScans, TJPEGImage::kMaxDecoderMemory)->IccProfile();
-  } catch (const TError&) {
-    return std::nullopt;
-  }
-}
-
 // Empty when the file can be read, else why not.
 std::string ReadProblem(const std::string& path) {
   if (!PathExists(path)) return "No such file or directory";
@@ -95,10 +83,10 @@ int InspectFiles(const std::vector<std::string>& files, std::ostream& out, std::
       err << "quorvalinde-cli: " << file << ": " << problem << '\n';
       status = 1;
     }
-    const bool processed = reader.ProcessFile(file);
+    std::vector<std::uint8_t> profile;
+    const bool processed = ReadPhotoMetadata(file, reader, &profile);
     const TImageInfo* info = reader.ImageInfo.get();
-    const std::optional<std::vector<std::uint8_t>> profile = ReadIccProfile(file);
-    const std::string description = profile ? ProfileDescription(*profile) : std::string();
+    const std::string description = profile.empty() ? std::string() : ProfileDescription(profile);
     out << "{\"file\":" << JsonString(file) << ",\"processed\":" << Bool(processed)
         << ",\"exif\":" << Bool(reader.HasEXIF()) << ",\"jfif\":" << Bool(reader.JfifSection != nullptr)
         << ",\"iptc\":" << Bool(reader.HasIPTC()) << ",\"comment\":" << Bool(reader.HasComment())
@@ -106,7 +94,7 @@ int InspectFiles(const std::vector<std::string>& files, std::ostream& out, std::
         << ",\"width\":" << NumberOrNull(info ? info->Width : 0) << ",\"height\":" << NumberOrNull(info ? info->Height : 0)
         << ",\"comment_hex\":" << (reader.HasComment() ? "\"" + Hex(reader.GetCommentStr()) + "\"" : "null")
         << ",\"orientation\":" << (info ? info->Orientation : 1) << ",\"gps\":" << Bool(info && info->HasGps())
-        << ",\"icc_profile\":" << (profile ? JsonString(description) : "null") << "}\n";
+        << ",\"icc_profile\":" << (profile.empty() ? "null" : JsonString(description)) << "}\n";
   }
   return status;
 }

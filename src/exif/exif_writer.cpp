@@ -34,7 +34,10 @@ std::int32_t TimgData::SaveExif(TByteString& stream) const {
   stream.push_back(0xFF);
   stream.push_back(kMarkerSOI);
   const std::size_t afterSoi = stream.size();
-  if (ExifSection) {
+  // A section's length field has 16 bits: an APP1 section holds at most 65533 bytes after it,
+  // "Exif\0\0" and 65527 bytes of TIFF. A larger block from another container is read for its
+  // date, orientation and GPS position but cannot travel into a JPEG.
+  if (ExifSection && ExifSection->Length <= 0xFFFF) {
     AppendSection(stream, *ExifSection);
   } else if (JfifSection) {
     AppendSection(stream, *JfifSection);

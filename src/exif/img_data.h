@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -64,6 +65,17 @@ class TimgData : public tEndInd {
   // Walks the TIFF directories of ExifSection into ImageInfo.
   void ProcessEXIF();
 
+  // The largest EXIF block ProcessExifBlock takes.
+  static constexpr std::size_t kMaxExifBlock = std::size_t{16} << 20;
+  // Takes an EXIF block that a container other than JPEG holds (a PNG eXIf chunk, a WebP EXIF
+  // chunk, a HEIF Exif item, the block made from a TIFF file's own directories): "Exif\0\0"
+  // and the TIFF bytes, or the TIFF bytes alone, which begin "II*\0" or "MM\0*". Forgets the
+  // last file, records the block as its EXIF section as an APP1 section would hold it, and walks
+  // it, so that the date, the orientation, the GPS directory and the carry-over work as for a
+  // JPEG. False, with nothing recorded, for a block that is neither, is larger than
+  // kMaxExifBlock, or whose IFD0 cannot be read. Never raises.
+  bool ProcessExifBlock(std::span<const std::uint8_t> block);
+
   // ProcessFile, then HasMetaData.
   bool ReadExifInfo(const std::string& fileName);
 
@@ -86,7 +98,9 @@ class TimgData : public tEndInd {
   // The changes are made in place in the recorded EXIF section, which keeps its length.
   TByteString ComposeExifJpeg(std::span<const std::uint8_t> encoded, int width, int height, const TChanges& changes);
   // Appends the start-of-image and the recorded sections (or a fixed JFIF header) to `stream`;
-  // returns the number of bytes appended after the start-of-image.
+  // returns the number of bytes appended after the start-of-image. An EXIF section longer than
+  // a JPEG section can be (one that came from another container) is not written: it counts as
+  // none.
   std::int32_t SaveExif(TByteString& stream) const;
 
   bool HasMetaData() const { return ExifSection || CommentSection || IptcSection; }

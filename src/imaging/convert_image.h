@@ -1,4 +1,5 @@
-// The conversion of one source image (JPEG or BMP) into one JPEG file that fits a box.
+// The conversion of one source image (of any format convert_photo.h reads) into one JPEG file
+// that fits a box.
 #pragma once
 
 #include <functional>

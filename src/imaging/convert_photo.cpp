@@ -13,8 +13,10 @@
 #include "imaging/jpeg_decoder.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/orientation.h"
+#include "imaging/whole_picture.h"
 #include "model/image_kind.h"
 #include "platform/errors.h"
+#include "platform/file_system.h"
 
 namespace ql {
 
@@ -55,25 +57,26 @@ struct TPlannedOutput {
   int StoredHeight() const { return SwapsSides(Orientation) ? Fit.Width : Fit.Height; }
 };
 
-// The source's pixels: a JPEG decoder delivering rows from the top, or a BMP loaded whole.
+// The source's pixels: a JPEG decoder delivering rows from the top, or a picture of any other
+// format decoded whole, with what its file holds beside the pixels.
 struct TSourcePixels {
   std::shared_ptr<const TColourTransform> CmykColours;  // what Jpeg converts its CMYK rows with
   std::unique_ptr<TJpegDecoder> Jpeg;
-  TBitmap Bmp;
-  int Width() const { return Jpeg ? Jpeg->Width() : Bmp.Width(); }
-  int Height() const { return Jpeg ? Jpeg->Height() : Bmp.Height(); }
+  TWholePicture Whole;
+  int Width() const { return Jpeg ? Jpeg->Width() : Whole.Pixels.Width(); }
+  int Height() const { return Jpeg ? Jpeg->Height() : Whole.Pixels.Height(); }
 };
 
-TSourcePixels OpenSource(const std::string& path) {
+TSourcePixels OpenSource(const std::string& path, TConversionWorkspace& workspace) {
   TSourcePixels source;
   const TImageKind kind = ImageKindOf(path);
-  if (kind == TImageKind::None) throw TFileError(path, "not a JPEG or BMP file");
+  if (kind == TImageKind::None) throw TFileError(path, "not a picture of a format QuorvaLinde reads");
   NamingFile(path, [&] {
     if (kind == TImageKind::Jpeg) {
       source.Jpeg = TJpegDecoder::OpenFile(path, TJPEGImage::kMaxScans, TJPEGImage::kMaxDecoderMemory);
       source.Jpeg->Start();
     } else {
-      source.Bmp.LoadFromFile(path);
+      LoadWholePicture(kind, ReadFileBytes(path), source.Whole, &workspace.Colours);
     }
   });
   return source;
@@ -97,7 +100,7 @@ bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedO
   return NamingFile(path, [&] {
     TResampleStream stream(width, outputs, PassesFor(workspace.Code));
     if (!source.Jpeg) {
-      PushBitmapRows(source.Bmp, stream);
+      PushBitmapRows(source.Whole.Pixels, stream);
       return true;
     }
     std::vector<std::uint8_t> strip(static_cast<std::size_t>(width) * TBitmap::kBytesPerPixel * kStripRows);
@@ -115,34 +118,46 @@ bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedO
 }
 
 // The metadata of the source, read once when an output needs it (its orientation or its
-// sections to carry); a source the reader does not accept has none.
+// sections to carry): a JPEG's head sections, read from the file, or the EXIF block another
+// container held; a source the reader does not accept has none.
 class TSourceMetadata {
  public:
-  explicit TSourceMetadata(const std::string& path) : path_(path) {}
+  TSourceMetadata(const std::string& path, const TSourcePixels& source) : path_(path), source_(source) {}
   // The reader, or nullptr when the source has no metadata the reader accepts.
   TimgData* Get() {
     if (!reader_) {
       reader_.emplace(0);
-      accepted_ = reader_->ProcessFile(path_);
+      const std::vector<std::uint8_t>& exif = source_.Whole.Metadata.Exif;
+      accepted_ = source_.Jpeg ? reader_->ProcessFile(path_) : !exif.empty() && reader_->ProcessExifBlock(exif);
     }
     return accepted_ ? &*reader_ : nullptr;
   }
+  // How the stored pixels are to be turned. A decoder that showed the picture upright already
+  // (HEIF, whose own properties say how to turn it) leaves nothing to turn: an EXIF orientation
+  // inside such a file describes the picture before that, and applying it would turn it twice.
   int Orientation() {
+    if (source_.Whole.ShownUpright) return 1;
     TimgData* reader = Get();
     return reader != nullptr && reader->ImageInfo ? reader->ImageInfo->Orientation : 1;
   }
 
  private:
   const std::string& path_;
+  const TSourcePixels& source_;
   std::optional<TimgData> reader_;
   bool accepted_ = false;
 };
 
 // The transform that brings the source's pixels into sRGB: for a CMYK JPEG it is given to the
 // decoder, which converts the rows as they come; for RGB and grey it is applied to the resampled
-// outputs, which are far smaller. nullptr when there is nothing to do.
+// outputs, which are far smaller (and to a picture decoded whole that is encoded as it is).
+// nullptr when there is nothing to do.
 std::shared_ptr<const TColourTransform> SourceColours(TSourcePixels& source, TConversionWorkspace& workspace) {
-  if (!source.Jpeg) return nullptr;
+  if (!source.Jpeg) {
+    const std::vector<std::uint8_t>& profile = source.Whole.Metadata.IccProfile;
+    if (profile.empty() || source.Whole.InSrgb) return nullptr;
+    return workspace.Colours.ToSrgb(profile, source.Whole.Grey ? TPixelLayout::GreyAsRgb : TPixelLayout::Rgb);
+  }
   const std::optional<std::vector<std::uint8_t>> profile = source.Jpeg->IccProfile();
   if (!profile) return nullptr;
   TJpegDecoder& jpeg = *source.Jpeg;
@@ -161,8 +176,8 @@ std::shared_ptr<const TColourTransform> SourceColours(TSourcePixels& source, TCo
 void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, const std::atomic<bool>* stop,
              const std::function<void()>& dispatch, TPhotoResult& result) {
   const std::string& path = request.SourcePath;
-  TSourcePixels source = OpenSource(path);
-  TSourceMetadata metadata(path);
+  TSourcePixels source = OpenSource(path, workspace);
+  TSourceMetadata metadata(path, source);
   const std::shared_ptr<const TColourTransform> colours =
       NamingFile(path, [&] { return SourceColours(source, workspace); });
 
@@ -171,7 +186,7 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
   for (std::size_t k = 0; k < planned.size(); ++k) {
     TPlannedOutput& p = planned[k];
     p.Request = &request.Outputs[k];
-    if (p.Request->Upright && source.Jpeg) p.Orientation = metadata.Orientation();
+    if (p.Request->Upright) p.Orientation = metadata.Orientation();
     const bool swap = SwapsSides(p.Orientation);
     p.Fit = FitIntoBox(swap ? source.Height() : source.Width(), swap ? source.Width() : source.Height(),
                        p.Request->MaxWidth, p.Request->MaxHeight);
@@ -192,6 +207,7 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
   }
   if (resampling && dispatch) dispatch();
 
+  bool wholeInSrgb = false;  // the colours of the picture decoded whole were brought into sRGB
   for (TPlannedOutput& p : planned) {
     const TOutputRequest& out = *p.Request;
     const int quality = std::clamp(out.Quality, 1, 100);
@@ -200,14 +216,21 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
       continue;
     }
     std::vector<std::uint8_t> bytes = NamingFile(out.DestPath, [&] {
-      if (p.Fit.Fits) return EncodeJpeg(source.Bmp, quality);
-      if (colours) colours->Apply(p.Pixels);
-      if (p.Orientation != 1) p.Pixels = Upright(p.Pixels, p.Orientation);
-      std::vector<std::uint8_t> encoded = EncodeJpeg(p.Pixels, quality);
+      // A picture decoded whole that fits is encoded as it is, after the same colour transform
+      // and turn as a resampled one (the resampling has read it already).
+      if (p.Fit.Fits && colours && !wholeInSrgb) {
+        colours->Apply(source.Whole.Pixels);
+        wholeInSrgb = true;
+      }
+      if (!p.Fit.Fits && colours) colours->Apply(p.Pixels);
+      if (p.Orientation != 1) p.Pixels = Upright(p.Fit.Fits ? source.Whole.Pixels : p.Pixels, p.Orientation);
+      const TBitmap& shown = p.Fit.Fits && p.Orientation == 1 ? source.Whole.Pixels : p.Pixels;
+      std::vector<std::uint8_t> encoded = EncodeJpeg(shown, quality);
       TimgData* sections = out.CarryMetadata ? metadata.Get() : nullptr;
       if (sections == nullptr) return encoded;
-      return sections->ComposeExifJpeg(encoded, p.Pixels.Width(), p.Pixels.Height(),
-                                       {true, p.Orientation != 1, out.StripGps});
+      // The block of a picture its decoder turned says "upright" too, whatever it said before.
+      return sections->ComposeExifJpeg(encoded, shown.Width(), shown.Height(),
+                                       {true, p.Orientation != 1 || source.Whole.ShownUpright, out.StripGps});
     });
     p.Pixels = TBitmap();  // not needed any more
     result.Files.push_back(TStagedFile::Write(out.DestPath, bytes));

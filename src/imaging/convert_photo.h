@@ -1,9 +1,10 @@
-// The conversion of one source image (JPEG or BMP) into its outputs, each a JPEG file that fits a
-// box: the resized copy and the thumbnail of a gallery, or any other set. The source is read
-// once: its metadata head (when an output carries it), then its pixels, decoded strip by strip
-// for a JPEG, each strip going straight through the resampling of every output that needs it.
-// An output that the picture fits already is a byte-for-byte copy of a JPEG and a re-encoding of
-// a BMP.
+// The conversion of one source image (JPEG, BMP, PNG, WebP, TIFF, HEIC or AVIF) into its outputs,
+// each a JPEG file that fits a box: the resized copy and the thumbnail of a gallery, or any other
+// set. The source is read once: its metadata head (when an output carries it), then its pixels,
+// decoded strip by strip for a JPEG, each strip going straight through the resampling of every
+// output that needs it, and decoded whole for every other format (whole_picture.h). An output
+// that the picture fits already is a byte-for-byte copy of a JPEG and an encoding of any other
+// picture.
 #pragma once
 
 #include <atomic>
@@ -29,10 +30,11 @@ namespace ql {
 // One output: a JPEG at DestPath that fits MaxWidth × MaxHeight with the aspect ratio kept,
 // never enlarged, resampled with the kernel of FilterIndex (0 to 6) and encoded at Quality.
 // With Upright, a photo whose EXIF orientation says it is stored turned or mirrored is fitted
-// by its upright size, resampled from the stored pixels and then turned upright. With
-// CarryMetadata, a resampled output gets the source's EXIF block (its dimensions brought up to
-// the new size, its orientation 1 when the picture was turned, its GPS directory emptied with
-// StripGps), IPTC block and comment when the metadata reader can read the source. A resampled
+// by its upright size, resampled from the stored pixels and then turned upright (a HEIF photo is
+// upright as its decoder shows it). With CarryMetadata, an output that is encoded gets the
+// source's EXIF block (a JPEG's, or the one another container holds; its dimensions brought up
+// to the new size, its orientation 1 when the picture was turned, its GPS directory emptied with
+// StripGps), IPTC block and comment when the metadata reader can read the source. An encoded
 // output of a photo with an ICC profile other than sRGB is converted to sRGB. Every field shapes
 // the file written; a field added here is one more thing that makes an output differ.
 struct TOutputRequest {

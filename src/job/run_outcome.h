@@ -14,7 +14,7 @@ enum class TRunStatus {
                      // first page opened
   Declined,          // the user declined to write into the non-empty output folder
   SameFolder,        // the output folder is the input folder; nothing was written
-  NoImages,          // the input folder holds no JPEG or BMP file, or cannot be listed
+  NoImages,          // the input folder holds no photo the scan lists, or cannot be listed
   Cancelled,         // Cancel ended the loop; no page was written
   PagesFailed,       // at least one page could not be written (message 5 was shown)
   BackgroundFailed,  // the pages are written, but a background image could not be copied

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exif/img_data.h"
+#include "imaging/photo_metadata.h"
 #include "model/image_kind.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
@@ -23,7 +24,7 @@ TScanResult ScanSourceFolder(const std::string& sourceDir, bool useExif, TimgDat
     TSourceImage& row = images[static_cast<std::size_t>(result.Count++)];
     row.FileName = entry.Name;
     row.Extension = std::string(ExtractFileExt(entry.Name));
-    const bool read = exifData.ProcessFile(JoinPath(sourceDir, entry.Name));
+    const bool read = ReadPhotoMetadata(JoinPath(sourceDir, entry.Name), exifData);
     if (useExif && read && exifData.HasEXIF()) {
       row.Timestamp = PackDosDateTime(exifData.ImageInfo ? exifData.ImageInfo->GetImgDateTime() : TDateTime{0});
     } else {

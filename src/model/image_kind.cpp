@@ -15,6 +15,13 @@ TImageKindInfo ImageKindOfName(std::string_view name) {
       {".jpeg", {TImageKind::Jpeg, true}},
       {".jpe", {TImageKind::Jpeg, false}},
       {".bmp", {TImageKind::Bmp, true}},
+      {".png", {TImageKind::Png, true}},
+      {".webp", {TImageKind::Webp, true}},
+      {".tif", {TImageKind::Tiff, true}},
+      {".tiff", {TImageKind::Tiff, true}},
+      {".heic", {TImageKind::Heif, true}},
+      {".heif", {TImageKind::Heif, true}},
+      {".avif", {TImageKind::Heif, true}},
   };
   const std::string extension = AsciiLowerCase(ExtractFileExt(name));
   for (const TRow& row : kTable) {

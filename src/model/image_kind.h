@@ -7,7 +7,9 @@
 
 namespace ql {
 
-enum class TImageKind { None, Jpeg, Bmp };
+// Jpeg is decoded strip by strip; every other kind is decoded whole. Heif covers HEIC and AVIF,
+// which one library reads.
+enum class TImageKind { None, Jpeg, Bmp, Png, Webp, Tiff, Heif };
 
 struct TImageKindInfo {
   TImageKind Kind = TImageKind::None;
@@ -15,7 +17,8 @@ struct TImageKindInfo {
 };
 
 // By the text from the last "." of the name: ".jpg" and ".jpeg" are listed JPEGs, ".jpe" a JPEG
-// that only the metadata reader opens, ".bmp" a listed BMP; anything else is None.
+// that only the metadata reader opens; ".bmp", ".png", ".webp", ".tif", ".tiff", ".heic",
+// ".heif" and ".avif" are listed pictures of their kinds; anything else is None.
 TImageKindInfo ImageKindOfName(std::string_view name);
 
 // Shorthands.

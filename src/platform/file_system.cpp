@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <memory>
 
 #include "platform/errors.h"
@@ -192,6 +193,27 @@ long TFileReader::Read(void* buffer, std::size_t size) noexcept {
     }
     return -1;
   }
+}
+
+long TFileReader::ReadAt(std::uint64_t position, void* buffer, std::size_t size) noexcept {
+  std::size_t done = 0;
+  while (done < size) {
+    if (position + done > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) break;
+    const ssize_t got = pread(fd_, static_cast<char*>(buffer) + done, size - done, static_cast<off_t>(position + done));
+    if (got == 0) break;
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    try {
+      error_ = ErrnoText(errno);
+    } catch (...) {
+      error_.clear();
+    }
+    return -1;
+  }
+  return static_cast<long>(done);
 }
 
 }  // namespace ql

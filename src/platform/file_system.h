@@ -98,6 +98,9 @@ class TFileReader {
   // Up to `size` next bytes into `buffer`: their count, 0 at the end of the file, or -1 after a
   // read error, whose cause ErrorText() then gives. Raises nothing, so C callbacks may call it.
   long Read(void* buffer, std::size_t size) noexcept;
+  // Up to `size` bytes at `position` of the file into `buffer`, leaving the position of Read as
+  // it is: their count (fewer only at the end of the file), or -1 after a read error, as Read.
+  long ReadAt(std::uint64_t position, void* buffer, std::size_t size) noexcept;
   const std::string& Path() const { return path_; }
   std::int64_t Size() const { return size_; }  // when opened
   const std::string& ErrorText() const { return error_; }

@@ -16,9 +16,10 @@ namespace ql::ui {
 namespace {
 
 constexpr const char* kWhatIs =
-    "QuorvaLinde takes the JPEG or BMP images of a folder, resizes them where they are larger than "
-    "you wish, makes a thumbnail of each, and builds web pages from your own HTML templates: pages "
-    "with a table of thumbnails, each linking to a page that shows the image itself.";
+    "QuorvaLinde takes the photos of a folder (JPEG, PNG, WebP, TIFF, HEIC, AVIF or BMP), resizes "
+    "them where they are larger than you wish, makes a thumbnail of each, and builds web pages from "
+    "your own HTML templates: pages with a table of thumbnails, each linking to a page that shows "
+    "the image itself.";
 constexpr const char* kWhatIsNew =
     "EXIF support: the recording date a camera stores in a photo can replace the file date for "
     "sorting, and a macro for the EXIF comment gives each image page its own description. The "

@@ -14,6 +14,7 @@
 #include "imaging/bitmap.h"
 #include "imaging/jpeg_codec.h"
 #include "model/source_image.h"
+#include "platform/date_time.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "support/temp_dir.h"
@@ -52,7 +53,8 @@ TEST(CliRun, ExitStatusTellsUsageErrorsFailuresAndSuccess) {
 
   const CliResult noImages = RunCli(dir, "-i in -o out");
   EXPECT_EQ(noImages.Status, 1);
-  EXPECT_NE(noImages.Err.find("no JPEG or BMP files in in"), std::string::npos) << noImages.Err;
+  EXPECT_NE(noImages.Err.find("no photos (JPEG, PNG, WebP, TIFF, HEIC, AVIF or BMP) in in"), std::string::npos)
+      << noImages.Err;
   EXPECT_EQ(RunCli(dir, "-i missing -o out").Status, 1);
 }
 
@@ -69,6 +71,31 @@ TEST(CliRun, StripGpsAndNoRotateReachTheCopies) {
     TimgData copy(0);
     ASSERT_TRUE(copy.ProcessFile(dir / (out + "/phone.jpg")));
     EXPECT_EQ(copy.ImageInfo->HasGps(), !strip);
+  }
+}
+
+// Photos of every format in one folder: their EXIF dates (written by exiftool) order the
+// gallery whatever their names, and reach their copies.
+TEST(CliRun, ExifDatesOfEveryFormatOrderTheGallery) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  // Names in the opposite order of the dates; the camera's JPEG (2002) comes first of all.
+  const std::pair<const char*, const char*> photos[] = {
+      {"a.png", "imaging/formats/dated.png"},   {"b.tif", "imaging/formats/dated.tif"},
+      {"c.webp", "imaging/formats/dated.webp"}, {"d.heic", "imaging/formats/dated.heic"},
+      {"e.avif", "imaging/formats/dated.avif"}, {"z.jpg", "exif/jpeg-real/Canon IXUS v3.jpg"}};
+  for (const auto& [name, fixture] : photos) WriteFile(dir / ("in/" + std::string(name)), ReadFile(test::DataFile(fixture)));
+  const CliResult run = RunCli(dir, "-y -i in -o out --sort date-asc");
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const char* const order[] = {"z", "e", "d", "c", "b", "a"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string page = ReadFile(dir / ("out/img" + std::to_string(i + 1) + ".htm"));
+    EXPECT_NE(page.find("src=\"" + std::string(order[i]) + ".jpg\""), std::string::npos) << i + 1 << ": " << page;
+  }
+  for (int day = 1; day <= 5; ++day) {
+    TimgData copy(0);
+    ASSERT_TRUE(copy.ProcessFile(dir / ("out/" + std::string(order[day]) + ".jpg")));
+    EXPECT_EQ(copy.ImageInfo->GetImgDateTime(), ComposeDateTime(*EncodeDate(2021, 3, day), *EncodeTime(10, 0, 0)));
   }
 }
 
@@ -124,6 +151,28 @@ TEST(CliRun, EntriesThatAreNoRegularFilesAreLeftOutAndOddNamesAreProcessed) {
   EXPECT_EQ(test::ListNames(dir / "out"), (std::vector<std::string>{"a.jpg", "gruesse.jpg", "img1.htm", "img2.htm",
                                                                      "page1.htm", "t_a.jpg", "t_gruesse.jpg"}));
   EXPECT_TRUE(Contains(ReadFile(dir / "out/page1.htm"), "t_gruesse.jpg"));
+}
+
+// x.HEIC, x.jpg and x.png share the web name x: each gets files of its own, in listing order; the
+// JPEG that fits is copied, the PNG and HEIC that fit are encoded.
+TEST(CliRun, PhotosOfOneNameInSeveralFormatsGetFilesOfTheirOwn) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  WriteFile(dir / "in/x.jpg", SmallJpeg());
+  WriteFile(dir / "in/x.png", ReadFile(test::DataFile("imaging/formats/picture.png")));
+  WriteFile(dir / "in/x.HEIC", ReadFile(test::DataFile("imaging/formats/picture.heic")));
+  const CliResult result = RunCli(dir, "-y -i in -o out");
+  ASSERT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(test::ListNames(dir / "out"),
+            (std::vector<std::string>{"img1.htm", "img2.htm", "img3.htm", "page1.htm", "t_x.jpg", "t_x_2.jpg",
+                                      "t_x_3.jpg", "x.jpg", "x_2.jpg", "x_3.jpg"}));
+  EXPECT_EQ(ReadFile(dir / "out/x_2.jpg"), SmallJpeg());
+  for (const char* name : {"x.jpg", "x_3.jpg"}) {
+    TBitmap b;
+    DecodeJpegFile(dir / (std::string("out/") + name), b, 100, 0);
+    EXPECT_EQ(b.Width(), 64) << name;
+    EXPECT_EQ(b.Height(), 48) << name;
+  }
 }
 
 TEST(CliRun, AFolderOfMoreThanMaxImagesTakesTheFirstAndWarnsHowManyWereLeftOut) {

@@ -70,6 +70,32 @@ TEST(InspectTest, OrientationGpsAndProfileOfARealPhoneFile) {
       << got.lines[0];
 }
 
+// The photos of the other formats: the date, orientation and GPS of the EXIF block each
+// container holds, and the description of each container's profile.
+TEST(InspectTest, DateOrientationGpsAndProfileOfEveryFormat) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"dated.png", ",\"date\":\"2021-03-05T10:00:00\""},  {"dated.tif", ",\"date\":\"2021-03-04T10:00:00\""},
+      {"dated.webp", ",\"date\":\"2021-03-03T10:00:00\""}, {"dated.heic", ",\"date\":\"2021-03-02T10:00:00\""},
+      {"dated.avif", ",\"date\":\"2021-03-01T10:00:00\""}, {"adobe.png", ""},
+      {"adobe.tif", ""},                                  {"adobe.webp", ""},
+      {"adobe.heic", ""},                                 {"adobe.avif", ""},
+  };
+  for (const auto& [name, date] : cases) {
+    const bool dated = *date != 0;
+    const TInspected got = Inspect({DataFile(std::string("imaging/formats/") + name)});
+    ASSERT_EQ(got.lines.size(), 1u);
+    const std::string& line = got.lines[0];
+    EXPECT_NE(line.find(dated ? ",\"processed\":true,\"exif\":true," : ",\"processed\":false,\"exif\":false,"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(line.find(dated ? date : ",\"date\":null"), std::string::npos) << line;
+    EXPECT_NE(line.find(dated ? ",\"orientation\":6,\"gps\":true,\"icc_profile\":null}"
+                              : ",\"orientation\":1,\"gps\":false,\"icc_profile\":\"Wide RGB (Adobe RGB primaries)\"}"),
+              std::string::npos)
+        << line;
+  }
+}
+
 TEST(InspectTest, FileNamesAreJsonEscaped) {
   TTempDir dir;
   const std::string name = std::string("q\"b\\s\tt\x01 \xC3\xBC \xFF\xC3.jpg");

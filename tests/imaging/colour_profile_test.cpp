@@ -14,6 +14,7 @@
 #include "imaging/icc_profile.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/test_images.h"
+#include "imaging/test_profiles.h"
 #include "support/jpeg_builder.h"
 #include "support/temp_dir.h"
 
@@ -153,56 +154,12 @@ TEST(ColourProfile, RgbPicturesInOtherSpacesComeOutAsTheSamePictureInSrgb) {
   }
 }
 
-// A CMYK profile made here: its table is the plain CMYK-to-RGB formula (R = (1 - C)(1 - K) ...),
-// taken to Lab through sRGB. It offers only the colorimetric intent (its one table is A2B1), so
-// that the picture comes back as it was, with no gamut mapping of a perceptual table.
-std::vector<std::uint8_t> PlainCmykProfile() {
-  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-  cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
-  cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(p, 4.3);
-  cmsSetDeviceClass(p, cmsSigOutputClass);
-  cmsSetColorSpace(p, cmsSigCmykData);
-  cmsSetPCS(p, cmsSigLabData);
-  cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
-  cmsStage* table = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-  cmsStageSampleCLut16bit(
-      table,
-      [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
-        const double k = in[3] / 65535.0;
-        const double rgb[3] = {(1 - in[0] / 65535.0) * (1 - k), (1 - in[1] / 65535.0) * (1 - k),
-                               (1 - in[2] / 65535.0) * (1 - k)};
-        cmsCIELab l;
-        cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &l, 1);
-        cmsFloat2LabEncoded(out, &l);
-        return TRUE;
-      },
-      toLab, 0);
-  // A version 4 table from device to PCS is curves, table, curves; these curves change nothing.
-  cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, table);
-  cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
-  cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-  cmsWriteTag(p, cmsSigAToB1Tag, pipeline);
-  cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(p, nullptr, &size);
-  std::vector<std::uint8_t> bytes(size);
-  cmsSaveProfileToMem(p, bytes.data(), &size);
-  cmsPipelineFree(pipeline);
-  cmsCloseProfile(p);
-  cmsDeleteTransform(toLab);
-  cmsCloseProfile(lab);
-  cmsCloseProfile(srgb);
-  return bytes;
-}
-
-// CMYK with that profile, as Adobe's programs store it (inverted) and plain, comes out as the
+// CMYK with the plain profile (test_profiles.h), as Adobe's programs store it (inverted) and plain, comes out as the
 // sRGB picture does. A CMYK picture of 100 % K and its colours at 0 goes to black either way.
 TEST(ColourProfile, CmykPicturesWithAProfileComeOutAsTheSamePictureInSrgb) {
   const TBitmap picture = Picture();
   const TBitmap expected = CopyOf(test::EncodeTestJpeg(test::RgbTestJpeg(picture)));
-  const std::vector<std::uint8_t> profile = PlainCmykProfile();
+  const std::vector<std::uint8_t> profile = test::PlainCmykProfile();
   ASSERT_FALSE(profile.empty());
   for (const bool adobe : {true, false}) {
     SCOPED_TRACE(adobe ? "inverted, with an Adobe section" : "plain");

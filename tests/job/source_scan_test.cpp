@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "exif/img_data.h"
 #include "platform/date_time.h"
 #include "support/temp_dir.h"
@@ -12,23 +16,27 @@ namespace {
 using test::TTempDir;
 using test::WriteFile;
 
-TEST(ScanSourceFolder, TakesJpegAndBmpFilesInListingOrder) {
+TEST(ScanSourceFolder, TakesThePictureKindsInAnyLetterCaseInListingOrder) {
   TTempDir dir;
   for (const char* name : {"PHOTO.JPEG", "photo.Jpg", "scan.BMP", "photo.jpe", "photo.png", "photo.tif",
-                           "photo.jpg.txt", "noext", ".x.jpg", "a b.jpg"}) {
+                           "photo.jpg.txt", "noext", ".x.jpg", "a b.jpg", "phone.HEIC", "phone.heif", "web.WebP",
+                           "new.avif", "scan.TIFF", "anim.gif", "scan.tif.bak", ".hidden.png"}) {
     WriteFile(dir / name, "not an image");
   }
   TImageTable images(MaxImages);
   TimgData exif(0);
   const TScanResult scan = ScanSourceFolder(dir.Path(), false, exif, images);
-  ASSERT_EQ(scan.Count, 4);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"PHOTO.JPEG", ".JPEG"}, {"a b.jpg", ".jpg"},    {"new.avif", ".avif"},   {"phone.HEIC", ".HEIC"},
+      {"phone.heif", ".heif"}, {"photo.Jpg", ".Jpg"},  {"photo.png", ".png"},   {"photo.tif", ".tif"},
+      {"scan.BMP", ".BMP"},    {"scan.TIFF", ".TIFF"}, {"web.WebP", ".WebP"},
+  };
+  ASSERT_EQ(scan.Count, static_cast<int>(expected.size()));
   EXPECT_EQ(scan.LeftOut, 0);
-  EXPECT_EQ(images[0].FileName, "PHOTO.JPEG");
-  EXPECT_EQ(images[0].Extension, ".JPEG");
-  EXPECT_EQ(images[1].FileName, "a b.jpg");
-  EXPECT_EQ(images[2].FileName, "photo.Jpg");
-  EXPECT_EQ(images[2].Extension, ".Jpg");
-  EXPECT_EQ(images[3].FileName, "scan.BMP");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(images[i].FileName, expected[i].first);
+    EXPECT_EQ(images[i].Extension, expected[i].second);
+  }
 }
 
 TEST(ScanSourceFolder, DateKeyIsTheLocalModificationTime) {

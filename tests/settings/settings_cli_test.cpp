@@ -59,7 +59,7 @@ TEST_F(CliSettings, SavedFilePassedBackWithSettingsReproducesOptionsAndFolders) 
                           "--save-settings", first});
   // The loaded folders exist, so a run follows the save; the input folder holds no image.
   EXPECT_EQ(saved.status, 1) << saved.err;
-  EXPECT_EQ(saved.err, "quorvalinde-cli: no JPEG or BMP files in " + in_ + "\n");
+  EXPECT_EQ(saved.err, "quorvalinde-cli: no photos (JPEG, PNG, WebP, TIFF, HEIC, AVIF or BMP) in " + in_ + "\n");
 
   const TSettingsContent content = Parse(first);
   TGalleryOptions expected;
