@@ -316,5 +316,28 @@ TEST(CliRun, KeepGoingLeavesOutTheDamagedPhotoAndExitsWithOne) {
   EXPECT_FALSE(Contains(ReadFile(dir / "out/page1.htm"), "p3"));
 }
 
+// --keep-going over a damaged file of every format (each cut off in the middle): each is named
+// and left out, and the good photos make the gallery.
+TEST(CliRun, KeepGoingLeavesOutDamagedFilesOfEveryFormat) {
+  TTempDir dir;
+  mkdir((dir / "in").c_str(), 0755);
+  WriteFile(dir / "in/good.jpg", PatternJpeg(40, 30, 1));
+  WriteFile(dir / "in/good.png", ReadFile(test::DataFile("imaging/formats/picture.png")));
+  const std::vector<std::string> damaged = {"bad.avif", "bad.heic", "bad.png", "bad.tif", "bad.webp"};
+  for (const std::string& name : damaged) {
+    const std::string whole = ReadFile(test::DataFile("imaging/formats/picture" + name.substr(3)));
+    WriteFile(dir / ("in/" + name), whole.substr(0, whole.size() / 2));
+  }
+  const CliResult result = RunCli(dir, "--keep-going -i in -o out -y");
+  EXPECT_EQ(result.Status, 1) << result.Err;
+  for (const std::string& name : damaged) {
+    EXPECT_TRUE(Contains(result.Err, "\nin/" + name + ": ")) << name << "\n" << result.Err;
+  }
+  EXPECT_TRUE(Contains(result.Out, "2 images (5 left out)")) << result.Out;
+  EXPECT_EQ(test::ListNames(dir / "out"),
+            (std::vector<std::string>{"good.jpg", "good_2.jpg", "img1.htm", "img2.htm", "page1.htm", "t_good.jpg",
+                                      "t_good_2.jpg"}));
+}
+
 }  // namespace
 }  // namespace ql
