@@ -1,26 +1,13 @@
 #include "job/output_recipe.h"
 
+#include "job/update_record.h"
+
 namespace ql {
 
 namespace {
 
-// A value without spaces or "=": every byte outside "!" to "~" and every "%" or "=" as "%XX", so
-// that no two different values give the same text.
-std::string Token(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c > ' ' && c <= '~' && c != '%' && c != '=') {
-      out.push_back(ch);
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
-}
+// A value without spaces or "=", so that no two different values give the same text.
+std::string Token(std::string_view text) { return PercentEscape(text, "="); }
 
 std::string SourcePart(std::string_view sourceName, const TFileStamp& source) {
   return std::string("quorvalinde=") + QL_VERSION + " source=" + Token(sourceName) +

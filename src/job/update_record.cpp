@@ -18,20 +18,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 bool IsPlain(unsigned char c) { return c > ' ' && c <= '~' && c != '%'; }
 
-std::string EscapeName(std::string_view name) {
-  std::string out;
-  for (const char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (IsPlain(c)) {
-      out.push_back(ch);
-    } else {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 15]);
-    }
-  }
-  return out;
-}
+std::string EscapeName(std::string_view name) { return PercentEscape(name); }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -97,6 +84,21 @@ std::optional<std::vector<std::string_view>> Fields(std::string_view line, std::
 }
 
 }  // namespace
+
+std::string PercentEscape(std::string_view text, std::string_view alsoEscaped) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsPlain(c) && alsoEscaped.find(ch) == std::string_view::npos) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
 
 bool IsRecordableName(std::string_view name) {
   return !name.empty() && name.size() <= kMaxRecordNameBytes && name[0] != '.' &&

@@ -66,4 +66,9 @@ std::optional<TUpdateRecord> ReadUpdateRecord(const std::string& path);
 // Writes `record` to `path` through a staged, flushed file. Raises TFileError.
 void WriteUpdateRecord(const std::string& path, const TUpdateRecord& record);
 
+// `text` with every byte outside "!" to "~", every "%" and every byte of `alsoEscaped` written as
+// "%XX" (upper-case hexadecimal): one field without blanks, tabs or line breaks, and different
+// texts never spell the same.
+std::string PercentEscape(std::string_view text, std::string_view alsoEscaped = {});
+
 }  // namespace ql
