@@ -192,17 +192,7 @@ TEST(ColourProfile, UntaggedSrgbAndUnusableProfilesKeepTheBytes) {
   lying[0] = 0x7F;  // the header's size field claims far more than there is
   std::vector<std::uint8_t> cut = ReadProfile("AdobeRGB1998.icc");
   cut.resize(200);
-  const std::vector<std::uint8_t> grey = [] {
-    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
-    cmsHPROFILE p = cmsCreateGrayProfile(cmsD50_xyY(), curve);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(p, nullptr, &size);
-    std::vector<std::uint8_t> bytes(size);
-    cmsSaveProfileToMem(p, bytes.data(), &size);
-    cmsCloseProfile(p);
-    cmsFreeToneCurve(curve);
-    return bytes;
-  }();
+  const std::vector<std::uint8_t> grey = test::GreyProfile();
   const struct {
     const char* Name;
     std::vector<std::uint8_t> Profile;

@@ -4,6 +4,20 @@
 
 namespace ql::test {
 
+namespace {
+
+// The bytes of `profile`, which is closed.
+std::vector<std::uint8_t> Saved(cmsHPROFILE profile) {
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<std::uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> PlainCmykProfile() {
   cmsHPROFILE srgb = cmsCreate_sRGBProfile();
   cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
@@ -33,15 +47,18 @@ std::vector<std::uint8_t> PlainCmykProfile() {
   cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
   cmsWriteTag(p, cmsSigAToB1Tag, pipeline);
   cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(p, nullptr, &size);
-  std::vector<std::uint8_t> bytes(size);
-  cmsSaveProfileToMem(p, bytes.data(), &size);
+  std::vector<std::uint8_t> bytes = Saved(p);
   cmsPipelineFree(pipeline);
-  cmsCloseProfile(p);
   cmsDeleteTransform(toLab);
   cmsCloseProfile(lab);
   cmsCloseProfile(srgb);
+  return bytes;
+}
+
+std::vector<std::uint8_t> GreyProfile() {
+  cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+  std::vector<std::uint8_t> bytes = Saved(cmsCreateGrayProfile(cmsD50_xyY(), curve));
+  cmsFreeToneCurve(curve);
   return bytes;
 }
 

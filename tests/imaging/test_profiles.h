@@ -11,4 +11,7 @@ namespace ql::test {
 // a picture comes back as it was, with no gamut mapping of a perceptual table.
 std::vector<std::uint8_t> PlainCmykProfile();
 
+// A grey profile of gamma 2.2.
+std::vector<std::uint8_t> GreyProfile();
+
 }  // namespace ql::test
