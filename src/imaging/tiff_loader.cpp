@@ -64,8 +64,8 @@ constexpr char kTiffName[] = "TIFF";
 
 // libtiff's errors about this file: the first one is kept as the reason (without the name
 // libtiff puts first); returning 1 tells libtiff that the message was handled, so that it goes
-// to no other handler.
-int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
+// to no other handler. The attribute tells the compiler that `format` is libtiff's printf format.
+__attribute__((format(printf, 4, 0))) int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
   TTiffInput& in = *static_cast<TTiffInput*>(user);
   if (in.message[0] != 0) return 1;
   std::vsnprintf(in.message, sizeof in.message, format, args);
