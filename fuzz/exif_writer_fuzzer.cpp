@@ -58,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (reader.ExifSection) {
     const ql::TByteString& after = reader.ExifSection->Bytes;
     if (after.size() != before.size()) std::abort();
+    // The section's length and "Exif" never change, wherever a damaged pointer leads.
+    if (!std::equal(before.begin(), before.begin() + std::min<std::ptrdiff_t>(8, std::ssize(before)), after.begin())) {
+      std::abort();
+    }
     const ql::TImageInfo& info = *reader.ImageInfo;
     for (std::size_t i = 0; i < after.size() && !changes.RemoveGps; ++i) {
       if (after[i] != before[i] && !InField(i, info.WidthPos) && !InField(i, info.HeightPos) &&

@@ -10,6 +10,9 @@ namespace ql {
 
 namespace {
 
+// The TIFF header at the start of a block: byte order, 42, offset of IFD0.
+constexpr std::int64_t kTiffHeaderBytes = 8;
+
 void AppendSection(TByteString& out, const tSection& section) {
   out.push_back(0xFF);
   out.push_back(static_cast<std::uint8_t>(section.Marker));
@@ -87,16 +90,20 @@ void TImageInfo::MarkUpright() {
 }
 
 bool TImageInfo::HasGps() const {
-  return GpsDirectory > 0 && InBounds(GpsDirectory, 2, Buffer.size()) && Get16u(GpsDirectory) > 0;
+  return GpsDirectory >= GpsBase + kTiffHeaderBytes && InBounds(GpsDirectory, 2, Buffer.size()) &&
+         Get16u(GpsDirectory) > 0;
 }
 
 void TImageInfo::RemoveGps() {
-  if (GpsDirectory <= 0 || !InBounds(GpsDirectory, 2, Buffer.size())) return;
+  // A pointer that wrapped round into the section's framing or the TIFF header leads to no GPS
+  // directory; writing there would break the section itself.
+  const std::int64_t blockStart = static_cast<std::int64_t>(GpsBase) + kTiffHeaderBytes;
+  if (GpsDirectory < blockStart || !InBounds(GpsDirectory, 2, Buffer.size())) return;
   const std::int64_t blockEnd = std::min<std::int64_t>(static_cast<std::int64_t>(GpsBase) + GpsLength,
                                                        static_cast<std::int64_t>(Buffer.size()));
   // Zeroes the bytes of [position, position + count) that lie inside the block.
   auto clear = [&](std::int64_t position, std::int64_t count) {
-    const std::int64_t from = std::max<std::int64_t>(position, 0);
+    const std::int64_t from = std::max(position, blockStart);
     const std::int64_t to = std::min(position + count, blockEnd);
     if (from < to) std::fill(Buffer.begin() + from, Buffer.begin() + to, std::uint8_t{0});
   };

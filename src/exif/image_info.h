@@ -71,12 +71,13 @@ class TImageInfo : public tEndInd {
   void AdjExifSize(std::int32_t newHeight, std::int32_t newWidth);
   // Sets the orientation to 1 ("upright as stored"), when IFD0 stated another.
   void MarkUpright();
-  // True when IFD0 points to a GPS directory that holds at least one entry.
+  // True when IFD0 points to a GPS directory, past the TIFF header, that holds at least one
+  // entry.
   bool HasGps() const;
   // Empties the GPS directory in place: every value it points to and every entry become zero
   // bytes and its entry count 0, so that no coordinate, altitude, direction or time of it
-  // remains. The block keeps its length and every other directory its bytes; only bytes inside
-  // the block are written.
+  // remains. The block keeps its length and every other directory its bytes; only bytes of the
+  // block past its TIFF header are written, wherever a damaged pointer leads.
   void RemoveGps();
 
   TimgData* Reader;  // not owned

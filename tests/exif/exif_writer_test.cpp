@@ -1,5 +1,6 @@
 // The carry-over writer: the dimension patch, which sections the new file holds, where the
 // encoder's output is joined, failures, and real files through libjpeg and exiftool.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -351,8 +352,9 @@ TEST_F(ExifWriterTest, RemovingTheGpsPositionEmptiesItsDirectoryAndNothingElse) 
   }
 }
 
-// GPS pointers and values that lead outside the block, or a directory that claims more entries
-// than the block holds: nothing outside the block is touched, nothing crashes.
+// GPS pointers and values that lead outside the block or wrap round into its head, or a directory
+// that claims more entries than the block holds: nothing outside the block is touched, nor the
+// section's length, its "Exif" and the TIFF header; nothing crashes.
 TEST_F(ExifWriterTest, BrokenGpsDirectoriesAreEmptiedOnlyInsideTheBlock) {
   struct TCase {
     const char* Name;
@@ -361,6 +363,12 @@ TEST_F(ExifWriterTest, BrokenGpsDirectoriesAreEmptiedOnlyInsideTheBlock) {
   const TCase cases[] = {
       {"pointer beyond the block", [](TTiffBuilder& t, int) { t.RawEntry(0, tagGPSInfo, fmtLong, 1, 0x7FFFFFF0); }},
       {"pointer before the block", [](TTiffBuilder& t, int) { t.RawEntry(0, tagGPSInfo, fmtLong, 1, 0xFFFFFFF0); }},
+      {"pointer into the section's length",
+       [](TTiffBuilder& t, int) { t.RawEntry(0, tagGPSInfo, fmtLong, 1, 0xFFFFFFF9); }},
+      {"a value at the section's length", [](TTiffBuilder& t, int gps) {
+         t.Pointer(0, tagGPSInfo, gps);
+         t.RawEntry(gps, tagGPSLatitude, fmtRational, 3, 0xFFFFFFF8);
+       }},
       {"a count of many entries", [](TTiffBuilder& t, int gps) {
          t.Pointer(0, tagGPSInfo, gps);
          t.CountField(gps, 5000);
@@ -383,7 +391,13 @@ TEST_F(ExifWriterTest, BrokenGpsDirectoriesAreEmptiedOnlyInsideTheBlock) {
     if (!Process(TJpegBuilder().Exif(tiff).Comment("after").Scan())) continue;
     const TBytes before = reader.ExifSection->Bytes;
     const TBytes written = reader.ComposeExifJpeg(kEncoderJfif, 16, 16, TimgData::TChanges{true, false, true});
-    EXPECT_EQ(WrittenApp1(written).size(), before.size());
+    const TBytes app1 = WrittenApp1(written);
+    EXPECT_EQ(app1.size(), before.size());
+    // The length, "Exif" and the TIFF header: the first 16 bytes.
+    const auto head = [](const TBytes& b) {
+      return TBytes(b.begin(), b.begin() + std::min<std::ptrdiff_t>(16, std::ssize(b)));
+    };
+    EXPECT_EQ(head(app1), head(before));
     EXPECT_EQ(reader.GetCommentStr(), "after");
   }
 }
