@@ -174,21 +174,9 @@ TUpdateRecord ParseUpdateRecord(std::string_view text, const std::string& path) 
 
 std::optional<TUpdateRecord> ReadUpdateRecord(const std::string& path) {
   if (!PathExists(path)) return std::nullopt;
-  TFileReader reader(path);
-  if (reader.Size() < 0 || static_cast<std::uint64_t>(reader.Size()) > kMaxRecordBytes) {
-    throw TFileError(path, "larger than an update record can be");
-  }
-  // Read up to one byte past the bound, so that a file that grew after the open is refused too.
-  std::string text(static_cast<std::size_t>(reader.Size()) + 1, '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const long n = reader.Read(text.data() + got, text.size() - got);
-    if (n < 0) throw TFileError(path, reader.ErrorText());
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  text.resize(got);
-  return ParseUpdateRecord(text, path);
+  const auto bytes = ReadFileBytesAtMost(path, kMaxRecordBytes);
+  if (!bytes) throw TFileError(path, "larger than an update record can be");
+  return ParseUpdateRecord(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
 }
 
 void WriteUpdateRecord(const std::string& path, const TUpdateRecord& record) {

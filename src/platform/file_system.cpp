@@ -147,17 +147,22 @@ std::string CurrentDirectory() {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  return *ReadFileBytesAtMost(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileBytesAtMost(const std::string& path, std::uint64_t maxBytes) {
   TFileReader reader(path);
+  if (reader.Size() < 0 || static_cast<std::uint64_t>(reader.Size()) > maxBytes) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(reader.Size()));
   std::uint8_t chunk[1 << 16];
   for (;;) {
     const long got = reader.Read(chunk, sizeof chunk);
     if (got < 0) throw TFileError(path, reader.ErrorText());
-    if (got == 0) break;
+    if (got == 0) return bytes;
+    if (static_cast<std::uint64_t>(got) > maxBytes - bytes.size()) return std::nullopt;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
-  return bytes;
 }
 
 TOpenFile OpenRegularFile(const std::string& path) {

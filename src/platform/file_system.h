@@ -75,6 +75,9 @@ std::optional<TFileStamp> FileStampOf(const std::string& path);
 
 // The whole file. Raises TFileError naming the file and the cause.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// The whole file, or nullopt when it holds more than `maxBytes`: refused before it is read by
+// its size, and while it is read when it grew since. Raises TFileError as ReadFileBytes.
+std::optional<std::vector<std::uint8_t>> ReadFileBytesAtMost(const std::string& path, std::uint64_t maxBytes);
 
 // Opens `path` for reading when it leads to a regular file, and gives the open descriptor, which
 // the caller closes, and the file's size. The open does not wait on a FIFO, and everything else

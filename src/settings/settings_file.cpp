@@ -1,7 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/atomic_write.h"
@@ -22,13 +20,9 @@ std::string TooLargeReason() {
 
 // The whole file, refused before it is read when it is larger than any settings file.
 std::string ReadSettingsBytes(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && static_cast<std::uintmax_t>(st.st_size) > kMaxSettingsFileBytes) {
-    throw TFileError(path, TooLargeReason());
-  }
-  const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
-  if (bytes.size() > kMaxSettingsFileBytes) throw TFileError(path, TooLargeReason());
-  return std::string(bytes.begin(), bytes.end());
+  const auto bytes = ReadFileBytesAtMost(path, kMaxSettingsFileBytes);
+  if (!bytes) throw TFileError(path, TooLargeReason());
+  return std::string(bytes->begin(), bytes->end());
 }
 
 // A folder line names a folder only when the whole text is its name: a text with a zero byte in
