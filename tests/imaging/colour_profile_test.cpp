@@ -22,6 +22,7 @@ namespace ql {
 namespace {
 
 using test::MakeBitmap;
+using test::MeanDifference;
 using test::PixelBytes;
 using test::TBytes;
 using test::TRgb;
@@ -121,13 +122,6 @@ TBitmap CopyOf(const TBytes& bytes) {
   TBitmap b;
   DecodeJpeg(CopyBytesOf(bytes, 100), b, 100, 0);
   return b;
-}
-
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  const std::vector<std::uint8_t> x = PixelBytes(a), y = PixelBytes(b);
-  double sum = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) sum += std::abs(x[i] - y[i]);
-  return sum / static_cast<double>(x.size());
 }
 
 // The same picture in Adobe RGB, ProPhoto RGB and with red and green exchanged, each tagged with

@@ -20,6 +20,7 @@ namespace {
 
 using test::MakeBitmap;
 using test::PixelAt;
+using test::MeanDifference;
 using test::PixelBytes;
 using test::TBytes;
 using test::TRgb;
@@ -91,13 +92,6 @@ TBitmap Decode(const std::vector<std::uint8_t>& jpeg) {
   TBitmap b;
   DecodeJpeg(jpeg, b, 100, 0);
   return b;
-}
-
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  const std::vector<std::uint8_t> x = PixelBytes(a), y = PixelBytes(b);
-  double sum = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) sum += std::abs(x[i] - y[i]);
-  return sum / static_cast<double>(x.size());
 }
 
 // Runs ConvertPhoto and commits its files; raises its error.

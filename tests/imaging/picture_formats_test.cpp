@@ -25,6 +25,7 @@ namespace {
 
 using test::MakeBitmap;
 using test::PixelAt;
+using test::MeanDifference;
 using test::PixelBytes;
 using test::TRgb;
 
@@ -43,14 +44,6 @@ TWholePicture Load(const std::string& name) {
   TWholePicture picture;
   LoadWholePicture(ImageKindOf(name), test::ReadBytes(Fixture(name)), picture);
   return picture;
-}
-
-double MeanDifference(const TBitmap& a, const TBitmap& b) {
-  const std::vector<std::uint8_t> x = PixelBytes(a), y = PixelBytes(b);
-  if (x.size() != y.size()) return 1e9;
-  double sum = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) sum += std::abs(x[i] - y[i]);
-  return sum / static_cast<double>(x.size());
 }
 
 TBitmap Decode(const std::vector<std::uint8_t>& jpeg) {

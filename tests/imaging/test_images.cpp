@@ -53,6 +53,14 @@ std::vector<std::uint8_t> PixelBytes(const TBitmap& bitmap) {
   return bytes;
 }
 
+double MeanDifference(const TBitmap& a, const TBitmap& b) {
+  const std::vector<std::uint8_t> x = PixelBytes(a), y = PixelBytes(b);
+  if (x.size() != y.size()) return 1e9;
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sum += std::abs(x[i] - y[i]);
+  return sum / static_cast<double>(x.size());
+}
+
 std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (const std::uint8_t b : bytes) {

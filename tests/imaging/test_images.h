@@ -25,6 +25,8 @@ TRgb PixelAt(const TBitmap& bitmap, int x, int y);
 int GreyAt(const TBitmap& bitmap, int x, int y);
 // All pixels, rows top to bottom, R G B.
 std::vector<std::uint8_t> PixelBytes(const TBitmap& bitmap);
+// The mean absolute difference of the two pictures' samples; huge when their sizes differ.
+double MeanDifference(const TBitmap& a, const TBitmap& b);
 std::uint64_t Fnv1a64(std::span<const std::uint8_t> bytes);
 
 std::vector<std::uint8_t> ToBytes(const std::string& text);
