@@ -65,9 +65,9 @@ bool ChangesNothing(cmsHTRANSFORM transform, TPixelLayout layout) {
   for (int r = 0; r < 256; r += 17) {
     for (int g = 0; g < 256; g += 17) {
       for (int b = 0; b < 256; b += 17) {
-        const int grey = layout == TPixelLayout::GreyAsRgb ? r : -1;
-        in.insert(in.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(grey >= 0 ? r : g),
-                             static_cast<std::uint8_t>(grey >= 0 ? r : b)});
+        const bool grey = layout == TPixelLayout::GreyAsRgb;
+        in.insert(in.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(grey ? r : g),
+                             static_cast<std::uint8_t>(grey ? r : b)});
       }
     }
   }

@@ -13,6 +13,7 @@
 #include "imaging/jpeg_decoder.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/orientation.h"
+#include "imaging/resample_stream.h"
 #include "imaging/whole_picture.h"
 #include "model/image_kind.h"
 #include "platform/errors.h"
@@ -85,7 +86,7 @@ TSourcePixels OpenSource(const std::string& path, TConversionWorkspace& workspac
 // Decodes every row of the source (so that a damaged file is noticed whatever the outputs need)
 // and passes each strip to the resampling of `planned`. False when `stop` ended it early.
 bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedOutput>& planned,
-           TConversionWorkspace& workspace, const std::atomic<bool>* stop) {
+           const std::atomic<bool>* stop) {
   const int width = source.Width();
   const int height = source.Height();
   std::vector<TStreamOutput> outputs;
@@ -98,7 +99,7 @@ bool Sweep(const std::string& path, TSourcePixels& source, std::vector<TPlannedO
     outputs.push_back({&p.Pixels, p.Across.get(), p.Down.get(), 0, p.StoredHeight()});
   }
   return NamingFile(path, [&] {
-    TResampleStream stream(width, outputs, PassesFor(workspace.Code));
+    TResampleStream stream(width, outputs, PassesFor(TResampleCode::Auto));
     if (!source.Jpeg) {
       PushBitmapRows(source.Whole.Pixels, stream);
       return true;
@@ -201,7 +202,7 @@ void Convert(const TPhotoRequest& request, TConversionWorkspace& workspace, cons
   }
 
   if (resampling && dispatch) dispatch();
-  if (!Sweep(path, source, planned, workspace, stop)) {
+  if (!Sweep(path, source, planned, stop)) {
     result.Stopped = true;
     return;
   }

@@ -16,7 +16,6 @@
 
 #include "imaging/colour_cache.h"
 #include "imaging/filter_kernels.h"
-#include "imaging/resample_stream.h"
 #include "imaging/resample_weights.h"
 #include "platform/atomic_write.h"
 
@@ -54,12 +53,11 @@ struct TPhotoRequest {
 };
 
 // What a worker keeps from photo to photo: the weight tables of the last passes (shared with the
-// other workers of its run), the colour transforms of its last profiles, and the code that
-// computes the sums. A workspace is not for use by two threads at once.
+// other workers of its run) and the colour transforms of its last profiles. A workspace is not
+// for use by two threads at once.
 struct TConversionWorkspace {
   std::shared_ptr<TWeightCache> Weights = std::make_shared<TWeightCache>();
   TColourCache Colours;
-  TResampleCode Code = TResampleCode::Auto;
 };
 
 struct TPhotoResult {

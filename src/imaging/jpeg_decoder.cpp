@@ -12,6 +12,7 @@
 #include "imaging/colour_transform.h"
 #include "imaging/icc_profile.h"
 #include "imaging/image_limits.h"
+#include "imaging/pixel_samples.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 
@@ -79,7 +80,6 @@ struct TJpegDecoder::TState {
   jpeg_progress_mgr progress{};
   std::unique_ptr<TFileReader> reader;
   TFileSource fileSource;
-  bool fromFile = false;
   std::vector<JSAMPLE> cmykRow;
   const TColourTransform* cmykTransform = nullptr;
 
@@ -108,7 +108,7 @@ bool ReadHeader(TState& d, const std::uint8_t* data, std::size_t size, long maxM
   d.progress.progress_monitor = ProgressMonitor;
   // The APP2 sections, for an ICC profile; libjpeg keeps them for us.
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);
-  if (!d.fromFile) {
+  if (!d.reader) {
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
   } else {
     TFileSource& src = d.fileSource;
@@ -132,18 +132,6 @@ bool StartDecompress(TState& d) {
   return true;
 }
 
-// Inverted CMYK (as Adobe writes it) holds 255 - C: then R = C' × K' / 255. Plain CMYK holds C:
-// then R = (255 - C) × (255 - K) / 255. Rounded to the nearest.
-void CmykRowToRgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
-  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
-    const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
-    for (int c = 0; c < 3; ++c) {
-      const unsigned v = inverted ? cmyk[c] : 255u - cmyk[c];
-      rgb[c] = static_cast<std::uint8_t>((v * k + 127) / 255);
-    }
-  }
-}
-
 // Reads up to `count` rows into rows[0 ..]; `*delivered` says how many came. Fewer than asked
 // (short of the last row) only when the decoder delivers nothing more.
 bool ReadScanlines(TState& d, std::uint8_t* const* rows, int count, int* delivered) {
@@ -159,7 +147,8 @@ bool ReadScanlines(TState& d, std::uint8_t* const* rows, int count, int* deliver
     if (cmyk && d.cmykTransform != nullptr) {
       d.cmykTransform->Row(d.cmykRow.data(), rows[*delivered], static_cast<int>(d.cinfo.output_width));
     } else if (cmyk) {
-      CmykRowToRgb(d.cmykRow.data(), rows[*delivered], d.cinfo.output_width, d.cinfo.saw_Adobe_marker);
+      CmykRowToRgb(d.cmykRow.data(), rows[*delivered], static_cast<int>(d.cinfo.output_width),
+                   d.cinfo.saw_Adobe_marker);
     }
     *delivered += static_cast<int>(got);
   }
@@ -175,7 +164,6 @@ TJpegDecoder::~TJpegDecoder() = default;
 std::unique_ptr<TJpegDecoder> TJpegDecoder::OpenFile(const std::string& path, int maxScans, long maxMemory) {
   auto state = std::make_unique<TState>(maxScans);
   state->reader = std::make_unique<TFileReader>(path);
-  state->fromFile = true;
   state->fileSource.reader = state->reader.get();
   state->fileSource.buffer.resize(std::size_t{1} << 16);
   std::unique_ptr<TJpegDecoder> decoder(new TJpegDecoder(std::move(state)));
@@ -233,7 +221,7 @@ int TJpegDecoder::ReadRows(std::uint8_t* const* rows, int count) {
 
 void TJpegDecoder::Raise() const {
   const TState& d = *state_;
-  if (d.fromFile && d.fileSource.readFailed) throw TFileError(d.reader->Path(), d.reader->ErrorText());
+  if (d.reader && d.fileSource.readFailed) throw TFileError(d.reader->Path(), d.reader->ErrorText());
   if (d.err.tooManyScans) throw TError("JPEG error: more than " + std::to_string(d.err.maxScans) + " scans");
   // libjpeg refuses a side beyond 65500 itself, after the frame header has given the size:
   // report it as the size limit, naming the size claimed.

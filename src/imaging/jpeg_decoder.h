@@ -43,7 +43,7 @@ class TJpegDecoder {
   bool Cmyk() const;
   bool CmykInverted() const;
   // Converts CMYK rows with `transform` (of a CMYK layout) instead of the plain formula; the
-  // transform must outlive the decoding. Call before Start.
+  // transform must outlive the decoding. Call before the first ReadRows.
   void SetCmykTransform(const TColourTransform* transform);
 
   // Refuses a size beyond the limits of image_limits.h, then starts decoding: for a progressive

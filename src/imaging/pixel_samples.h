@@ -38,4 +38,17 @@ inline void RgbaRowOnWhite(const std::uint8_t* rgba, std::uint8_t* rgb, int widt
   }
 }
 
+// `width` pixels of C, M, Y, K (8 bits each) as R, G, B, without a profile, rounded to the
+// nearest. Plain CMYK holds ink amounts (0 = no ink): R = (255 - C) × (255 - K) / 255. Inverted
+// CMYK (as Adobe writes it in JPEG files) holds 255 - C: then R = C' × K' / 255.
+inline void CmykRowToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+    const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+    for (int c = 0; c < 3; ++c) {
+      const unsigned v = inverted ? cmyk[c] : 255u - cmyk[c];
+      rgb[c] = static_cast<std::uint8_t>((v * k + 127) / 255);
+    }
+  }
+}
+
 }  // namespace ql

@@ -178,11 +178,7 @@ class TSampleSink {
       cmyk_->Row(cmykRow_.data(), out, static_cast<int>(columns));
       return;
     }
-    for (std::uint32_t c = 0; c < columns; ++c) {
-      const std::uint8_t* p = cmykRow_.data() + 4 * c;
-      const unsigned k = 255u - p[3];
-      for (int i = 0; i < 3; ++i) out[3 * c + i] = static_cast<std::uint8_t>(((255u - p[i]) * k + 127) / 255);
-    }
+    CmykRowToRgb(cmykRow_.data(), out, static_cast<int>(columns), false);
   }
 
   const TLayout& l_;
