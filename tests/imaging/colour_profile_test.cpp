@@ -7,8 +7,6 @@
 #include <jpeglib.h>
 #include <lcms2.h>
 
-#include <cmath>
-
 #include "imaging/colour_transform.h"
 #include "imaging/convert_photo.h"
 #include "imaging/icc_profile.h"
@@ -174,6 +172,8 @@ TEST(ColourProfile, CmykPicturesWithAProfileComeOutAsTheSamePictureInSrgb) {
       }
     }
     EXPECT_LT(MeanDifference(CopyOf(Tagged(desc, profile)), expected), 1.5);
+    // The profile's tables gave those pixels, not the formula used without a profile.
+    EXPECT_NE(PixelBytes(CopyOf(Tagged(desc, profile))), PixelBytes(CopyOf(test::EncodeTestJpeg(desc))));
   }
 }
 

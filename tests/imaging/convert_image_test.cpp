@@ -336,7 +336,10 @@ TEST(ConvertPhoto, OutputsOfOneSweepEqualThoseMadeOneByOne) {
     TPhotoResult result = ConvertPhoto(request, workspace, nullptr, [&] { ++dispatches; });
     ASSERT_FALSE(result.Error) << source.Name;
     ASSERT_EQ(result.Files.size(), std::size(outputs));
-    EXPECT_TRUE(test::ListNames(shared.Dest("")).size() == std::size(outputs)) << "staged under hidden names";
+    // Staged under hidden names, none in place before its commit.
+    const std::vector<std::string> staged = test::ListNames(shared.Dest(""));
+    EXPECT_EQ(staged.size(), std::size(outputs));
+    for (const std::string& name : staged) EXPECT_EQ(name[0], '.') << name;
     for (TStagedFile& file : result.Files) file.Commit();
     for (const TOutputRequest& out : outputs) {
       EXPECT_EQ(ReadBytes(shared.Dest(out.DestPath)), ReadBytes(alone.Dest(out.DestPath)))

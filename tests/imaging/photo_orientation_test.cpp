@@ -146,10 +146,11 @@ TEST(Orientation, EveryOrientationGivesTheSameUprightOutputs) {
     }
     // The passes run along the other axis of a turned picture, and the source went through
     // JPEG at quality 100: a step or so of difference. A picture turned the wrong way differs by
-    // tens of steps (its gradients run across).
+    // tens of steps (its gradients run across); of the same shape only when mirrored or turned
+    // by half a turn.
     EXPECT_LE(MeanDifference(copy, copyOf1), 1.5);
     EXPECT_LE(MeanDifference(thumb, thumbOf1), 1.5);
-    if (orientation > 1) {
+    if (orientation >= 2 && orientation <= 4) {
       EXPECT_GT(MeanDifference(Upright(copy, orientation), copyOf1), 10.0);
     }
 

@@ -5,6 +5,8 @@
 // are honoured; a damaged file of each format is an error that names it.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cmath>
 
 #include "exif/img_data.h"
@@ -257,14 +259,7 @@ TEST(PictureFormats, DamagedFilesAreErrorsThatNameTheFile) {
     hugePng[at + 2] = 0xFF;
     hugePng[at + 3] = 0xDC;
   }
-  const std::uint32_t crc = [&] {
-    std::uint32_t c = 0xFFFFFFFF;
-    for (std::size_t i = 12; i < 29; ++i) {
-      c ^= hugePng[i];
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-  }();
+  const auto crc = static_cast<std::uint32_t>(crc32(0, hugePng.data() + 12, 17));
   for (int k = 0; k < 4; ++k) hugePng[29 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
 
   // The HEIC's ispe property claims 70000 × 70000 pixels.
@@ -315,7 +310,8 @@ TEST(PictureFormats, DamagedFilesAreErrorsThatNameTheFile) {
       EXPECT_EQ(e.File(), path);
       EXPECT_EQ(e.Reason().rfind(c.Reason, 0), 0u) << e.Reason();
     }
-    // The scan's reader and --inspect pass over it.
+    // The scan's reader and --inspect pass over it without raising (none of these pictures holds
+    // an EXIF block, damaged or not).
     TimgData reader(0);
     EXPECT_FALSE(ReadPhotoMetadata(path, reader));
   }

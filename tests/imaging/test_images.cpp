@@ -54,8 +54,8 @@ std::vector<std::uint8_t> PixelBytes(const TBitmap& bitmap) {
 }
 
 double MeanDifference(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1e9;
   const std::vector<std::uint8_t> x = PixelBytes(a), y = PixelBytes(b);
-  if (x.size() != y.size()) return 1e9;
   double sum = 0;
   for (std::size_t i = 0; i < x.size(); ++i) sum += std::abs(x[i] - y[i]);
   return sum / static_cast<double>(x.size());

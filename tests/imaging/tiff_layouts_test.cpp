@@ -22,6 +22,7 @@ namespace ql {
 namespace {
 
 using test::MakeBitmap;
+using test::MeanDifference;
 using test::PixelAt;
 using test::PixelBytes;
 using test::TRgb;
@@ -234,12 +235,7 @@ TEST(TiffLayouts, JpegCompressedYCbCr) {
             .Expected = Colour};
   TWholePicture picture;
   LoadWholePicture(TImageKind::Tiff, WriteTiff(l), picture);
-  const std::vector<std::uint8_t> got = PixelBytes(picture.Pixels);
-  const std::vector<std::uint8_t> expected = PixelBytes(MakeBitmap(kWidth, kHeight, Colour));
-  ASSERT_EQ(got.size(), expected.size());
-  double sum = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) sum += std::abs(got[i] - expected[i]);
-  EXPECT_LT(sum / static_cast<double>(got.size()), 8.0);
+  EXPECT_LT(MeanDifference(picture.Pixels, MakeBitmap(kWidth, kHeight, Colour)), 8.0);
 }
 
 // A CMYK picture with its profile is converted as it is read, once: the copies show the RGB
@@ -262,10 +258,7 @@ TEST(TiffLayouts, ACmykPictureGoesThroughItsProfile) {
   const TBitmap expected = MakeBitmap(kWidth, kHeight, Colour);
   EXPECT_EQ(PixelBytes(plain.Pixels), PixelBytes(expected));
   EXPECT_NE(PixelBytes(converted.Pixels), PixelBytes(expected)) << "the profile's table, not the formula";
-  const std::vector<std::uint8_t> got = PixelBytes(converted.Pixels), want = PixelBytes(expected);
-  double sum = 0;
-  for (std::size_t i = 0; i < got.size(); ++i) sum += std::abs(got[i] - want[i]);
-  EXPECT_LT(sum / static_cast<double>(got.size()), 1.5);
+  EXPECT_LT(MeanDifference(converted.Pixels, expected), 1.5);
 
   // The conversion applies the profile once: a copy that fits is the converted picture.
   test::TTempDir dir;
