@@ -10,7 +10,6 @@
 #include "model/image_kind.h"
 #include "platform/byte_source.h"
 #include "platform/errors.h"
-#include "platform/file_system.h"
 
 namespace ql {
 
@@ -34,13 +33,12 @@ bool ReadPhotoMetadata(const std::string& path, TimgData& reader, std::vector<st
   const TImageKind kind = ImageKindOf(path);
   if (kind == TImageKind::Jpeg) {
     const bool read = reader.ProcessFile(path);
-    if (profile != nullptr && RegularFileExists(path)) *profile = JpegProfile(path);
+    if (profile != nullptr) *profile = JpegProfile(path);
     return read;
   }
   reader.reset();
-  // Not opening anything but a regular file also keeps a FIFO from blocking.
-  if (kind == TImageKind::None || kind == TImageKind::Bmp || !RegularFileExists(path)) return false;
-  try {
+  if (kind == TImageKind::None || kind == TImageKind::Bmp) return false;
+  try {  // anything but a regular file is refused without waiting on it, so a FIFO never blocks
     TContainerMetadata found = ReadContainerMetadata(kind, TByteSource(path));
     if (profile != nullptr) *profile = std::move(found.IccProfile);
     return !found.Exif.empty() && reader.ProcessExifBlock(found.Exif);

@@ -347,7 +347,8 @@ void ReadRgba(TIFF* tif, const TTiffInput& in, std::uint32_t width, std::uint32_
 
 }  // namespace
 
-void LoadTiff(std::span<const std::uint8_t> bytes, TWholePicture& picture, const TColourTransform* cmyk) {
+void LoadTiff(std::span<const std::uint8_t> bytes, TWholePicture& picture,
+              const std::function<const TColourTransform*()>& cmyk) {
   SilenceGlobalHandlers();
   TTiffInput in;
   in.bytes = bytes;
@@ -375,7 +376,7 @@ void LoadTiff(std::span<const std::uint8_t> bytes, TWholePicture& picture, const
   TBitmap bitmap;
   bitmap.SetSizeForOverwrite(static_cast<int>(layout.Width), static_cast<int>(layout.Height));
   const bool samples = SampleLayout(tif.get(), layout);
-  const TColourTransform* transform = samples && layout.Colours == 4 ? cmyk : nullptr;
+  const TColourTransform* transform = samples && layout.Colours == 4 && cmyk ? cmyk() : nullptr;
   if (samples) {
     ReadSamples(tif.get(), in, layout, bitmap, transform);
   } else {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace ql {
@@ -16,10 +17,12 @@ class TColourTransform;
 struct TWholePicture;
 
 // Decodes the pixels of the TIFF file in `bytes` into picture.Pixels and sets picture.Grey (see
-// whole_picture.h); picture.Metadata is left alone. A CMYK picture goes through `cmyk` (a
-// transform of a CMYK layout from the file's profile) when it is given, and picture.InSrgb is
-// set; else through the plain formula R = (255 - C) × (255 - K) / 255.
-void LoadTiff(std::span<const std::uint8_t> bytes, TWholePicture& picture, const TColourTransform* cmyk = nullptr);
+// whole_picture.h); picture.Metadata is left alone. For a CMYK picture, and only then, `cmyk` is
+// asked for a transform of a CMYK layout from the file's profile; when it gives one the picture
+// goes through it and picture.InSrgb is set, else through the plain formula
+// R = (255 - C) × (255 - K) / 255. The transform must live until LoadTiff returns.
+void LoadTiff(std::span<const std::uint8_t> bytes, TWholePicture& picture,
+              const std::function<const TColourTransform*()>& cmyk = {});
 
 // The largest single block of memory libtiff may take for one file, and the largest strip or
 // tile read.

@@ -32,13 +32,15 @@ void LoadWholePicture(TImageKind kind, std::span<const std::uint8_t> bytes, TWho
       break;
     case TImageKind::Tiff: {
       loaded.Metadata = ReadTiffMetadata(memory);
-      // A CMYK picture is converted with its profile while it is read; the transform is asked
-      // for only when the profile is one of CMYK.
+      // A CMYK picture is converted with its profile while it is read; the transform is built
+      // only for such a picture (a profile of CMYK gives one).
       std::shared_ptr<const TColourTransform> cmyk;
-      if (colours != nullptr && !loaded.Metadata.IccProfile.empty()) {
-        cmyk = colours->ToSrgb(loaded.Metadata.IccProfile, TPixelLayout::Cmyk);
-      }
-      LoadTiff(bytes, loaded, cmyk.get());
+      LoadTiff(bytes, loaded, [&]() -> const TColourTransform* {
+        if (colours != nullptr && !loaded.Metadata.IccProfile.empty()) {
+          cmyk = colours->ToSrgb(loaded.Metadata.IccProfile, TPixelLayout::Cmyk);
+        }
+        return cmyk.get();
+      });
       break;
     }
     case TImageKind::Heif:
